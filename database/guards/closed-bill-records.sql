@@ -317,11 +317,11 @@ BEGIN
     SELECT RAISE(ABORT, 'The patient''s account was already closed (BILLED). Use the RECALL option to adjust transactions.');
 END;
 
--- The revenue codes a closed bill's statements read (fn_StayRevenueCodes): each code of its lines
--- (as a line's department or item: a PhilHealth credit names its department), and the VAT exemption's
--- and the HMO share's own, kept as they stand in the close's transaction, let go by the recall. A
--- closed stay's kept codes are not changed or removed; only a close keeps them. A visit and an
--- admission under one number share them while either is closed.
+-- The revenue codes a closed bill's papers read (fn_StayRevenueCodes): each code its papers name
+-- (fn_StayNamedCodes: its lines', package records', discount details', shares' and requests'), kept
+-- as they stand in the close's transaction, let go by the recall. A closed stay's kept codes are not
+-- changed or removed; only a close keeps them. A visit and an admission under one number share them
+-- while either is closed.
 CREATE TEMP TRIGGER closed_bill_codes_tbPatient AFTER UPDATE OF BillingDate ON Patient_Data.tbPatient
 WHEN (OLD.BillingDate IS NULL) <> (NEW.BillingDate IS NULL)
 BEGIN
@@ -332,9 +332,7 @@ BEGIN
       FROM Build_File.tbCoRevenueCode r
      WHERE NEW.BillingDate IS NOT NULL
        AND NOT EXISTS (SELECT 1 FROM tbBillClosedRevenueCode k WHERE k.IDNum = NEW.IDNum AND k.RevenueID = r.RevenueID)
-       AND r.RevenueID IN (SELECT d.RevenueID FROM Billing.tbBillDailyBill d WHERE d.IDNum = NEW.IDNum
-                           UNION SELECT d.ItemID FROM Billing.tbBillDailyBill d WHERE d.IDNum = NEW.IDNum
-                           UNION VALUES ('VE'), ('HM'));
+       AND r.RevenueID IN (SELECT c.RevenueID FROM fn_StayNamedCodes(NEW.IDNum) c);
 END;
 CREATE TEMP TRIGGER closed_bill_codes_tbOutPatient AFTER UPDATE OF BillingDate ON Patient_Data.tbOutPatient
 WHEN (OLD.BillingDate IS NULL) <> (NEW.BillingDate IS NULL)
@@ -346,9 +344,7 @@ BEGIN
       FROM Build_File.tbCoRevenueCode r
      WHERE NEW.BillingDate IS NOT NULL
        AND NOT EXISTS (SELECT 1 FROM tbBillClosedRevenueCode k WHERE k.IDNum = NEW.IDNum AND k.RevenueID = r.RevenueID)
-       AND r.RevenueID IN (SELECT d.RevenueID FROM Billing.tbBillDailyBill d WHERE d.IDNum = NEW.IDNum
-                           UNION SELECT d.ItemID FROM Billing.tbBillDailyBill d WHERE d.IDNum = NEW.IDNum
-                           UNION VALUES ('VE'), ('HM'));
+       AND r.RevenueID IN (SELECT c.RevenueID FROM fn_StayNamedCodes(NEW.IDNum) c);
 END;
 CREATE TEMP TRIGGER closed_bill_update_tbBillClosedRevenueCode BEFORE UPDATE ON Billing.tbBillClosedRevenueCode
 BEGIN

@@ -111,8 +111,9 @@ GO
 
 -- What a closed bill's statements read of the revenue codes (the department's name, its PhilHealth
 -- benefit category, whether its charges bear VAT) as the codes stood when the bill closed: kept for
--- each code of the stay's lines by sp_Billing_CloseBill, let go by sp_Billing_RecallBill, and read
--- through fn_StayRevenueCodes. The stays closed before keep theirs from the codes as they stand.
+-- each code its papers name (fn_StayNamedCodes) by sp_Billing_CloseBill, let go by
+-- sp_Billing_RecallBill, and read through fn_StayRevenueCodes. The stays closed before keep theirs
+-- from the codes as they stand.
 IF OBJECT_ID(N'dbo.tbBillClosedRevenueCode', N'U') IS NULL
 BEGIN
     CREATE TABLE dbo.tbBillClosedRevenueCode (
@@ -1578,6 +1579,35 @@ BEGIN
 END;
 GO
 
+-- The revenue codes a stay's papers name, which its close keeps (tbBillClosedRevenueCode): those of
+-- its lines (as a line's department or item: a PhilHealth credit names its department), of its
+-- package records, discount details and HMO shares, of the requests made for it, and the VAT
+-- exemption's and the HMO share's own.
+CREATE OR ALTER FUNCTION dbo.fn_StayNamedCodes (@IDNum VARCHAR(15))
+RETURNS TABLE
+AS
+RETURN
+    SELECT d.RevenueID FROM dbo.tbBillDailyBill d WHERE d.IDNum = @IDNum
+    UNION SELECT d.ItemID FROM dbo.tbBillDailyBill d WHERE d.IDNum = @IDNum
+    UNION SELECT p.RevenueID FROM dbo.tbPackage_Transaction p WHERE p.IDNum = @IDNum
+    UNION SELECT t.RevenueID FROM dbo.tbBillDiscountDetails t WHERE t.IDNum = @IDNum
+    UNION SELECT t.RevenueID FROM dbo.tbBillSeniorDiscountDetails t WHERE t.IDNum = @IDNum
+    UNION SELECT h.RevenueID FROM dbo.tbBillHMOCharges h WHERE h.IDNum = @IDNum
+    UNION SELECT c.RevenueID FROM Station.dbo.tbNurseCommunicationFile c WHERE c.IDNum = @IDNum
+    UNION SELECT 'VE' UNION SELECT 'HM';
+GO
+
+-- The stays closed before the close kept every code their papers name keep the ones they lack as
+-- the codes stand now.
+INSERT INTO dbo.tbBillClosedRevenueCode (IDNum, RevenueID, Revenue, MedicareType, IsVATable)
+SELECT s.IDNum, r.RevenueID, r.Revenue, r.MedicareType, r.IsVATable
+  FROM (SELECT IDNum FROM Patient_Data.dbo.tbPatient WHERE BillingDate IS NOT NULL
+        UNION SELECT IDNum FROM Patient_Data.dbo.tbOutPatient WHERE BillingDate IS NOT NULL) s
+ CROSS APPLY dbo.fn_StayNamedCodes(s.IDNum) n
+  JOIN Build_File.dbo.tbCoRevenueCode r ON r.RevenueID = n.RevenueID
+ WHERE NOT EXISTS (SELECT 1 FROM dbo.tbBillClosedRevenueCode k WHERE k.IDNum = s.IDNum AND k.RevenueID = r.RevenueID);
+GO
+
 -- A stay's bill closed (an admission's or a visit's): the billing date (the server's time) and the
 -- billing clerk, when it is still open; and reopened. The stations change a stay's billing date
 -- through these alone. They reach the two columns in Patient_Data by a certificate's signature, which
@@ -1597,14 +1627,12 @@ BEGIN
      WHERE IDNum = @IDNum AND BillingDate IS NULL;
     SET @closed += @@ROWCOUNT;
     SET NOCOUNT ON;
-    -- The revenue codes its statements read, as they stand at this close.
+    -- The revenue codes its papers read, as they stand at this close.
     IF @closed > 0
         INSERT INTO dbo.tbBillClosedRevenueCode (IDNum, RevenueID, Revenue, MedicareType, IsVATable)
         SELECT @IDNum, r.RevenueID, r.Revenue, r.MedicareType, r.IsVATable
           FROM Build_File.dbo.tbCoRevenueCode r
-         WHERE (r.RevenueID IN ('VE', 'HM')
-                OR r.RevenueID IN (SELECT d.RevenueID FROM dbo.tbBillDailyBill d WHERE d.IDNum = @IDNum
-                                   UNION SELECT d.ItemID FROM dbo.tbBillDailyBill d WHERE d.IDNum = @IDNum))
+         WHERE r.RevenueID IN (SELECT n.RevenueID FROM dbo.fn_StayNamedCodes(@IDNum) n)
            AND NOT EXISTS (SELECT 1 FROM dbo.tbBillClosedRevenueCode k WHERE k.IDNum = @IDNum AND k.RevenueID = r.RevenueID);
 END;
 GO

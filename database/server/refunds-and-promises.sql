@@ -21,11 +21,16 @@ GO
 -- known until the discount is computed again. Stale by its charges: the senior citizen's or PWD's
 -- discount was worked on other charges than the stay holds (fn_StaleSeniorDiscount); stale by its
 -- account: a discount was worked from another account's rates than the stay is under now
--- (fn_StaleAccountDiscount), as the closing reads both. @Before names what waits for that.
+-- (fn_StaleAccountDiscount), as the closing reads both. @Before names what waits for that. A
+-- closed bill asks nothing: its discount stands as the close accepted it, whatever a rate table
+-- says later, until a recall.
 CREATE OR ALTER FUNCTION dbo.fn_StaleDiscountRefusal (@IDNum VARCHAR(15), @Before VARCHAR(60))
 RETURNS NVARCHAR(400)
 AS
 BEGIN
+    IF EXISTS (SELECT 1 FROM Patient_Data..tbPatient WHERE IDNum = @IDNum AND BillingDate IS NOT NULL)
+       OR EXISTS (SELECT 1 FROM Patient_Data..tbOutPatient WHERE IDNum = @IDNum AND BillingDate IS NOT NULL)
+        RETURN NULL;
     DECLARE @Kind VARCHAR(5) = dbo.fn_StaleSeniorDiscount(@IDNum);
     IF @Kind IS NOT NULL
         RETURN CONCAT(N'The ', CASE @Kind WHEN 'CF' THEN N'senior citizen' ELSE N'PWD' END,

@@ -1,5 +1,6 @@
 #include "StayRecords.h"
 
+#include "core/BillState.h"
 #include "core/Globals.h"
 #include "core/Numbers.h"
 #include "platform/db/Connection.h"
@@ -12,9 +13,7 @@ namespace accounts {
 
 QString StaleDiscountRefusal(db::Connection &connection, const QString &idNum, const QString &before)
 {
-    const db::Recordset rs =
-        connection.execute(db::Statement("Select Billing.dbo.fn_StaleDiscountRefusal(?, ?) as Refusal").arg(idNum).arg(before));
-    return rs.eof() ? QString() : rs.text(QStringLiteral("Refusal"));
+    return core::staleDiscountRefusal(connection, idNum, before);
 }
 
 QString RemittedExcessNotice(db::Connection &connection, const QString &idNum)

@@ -28,6 +28,25 @@ std::optional<QDateTime> billedAt(db::Connection &c, const QString &idNum)
 
 bool isBilled(db::Connection &c, const QString &idNum) { return billedAt(c, idNum).has_value(); }
 
+QString staleDiscountRefusal(db::Connection &c, const QString &idNum, const QString &before)
+{
+    const db::Recordset rs = c.execute(db::Statement("Select Billing.dbo.fn_StaleDiscountRefusal(?, ?) as Refusal").arg(idNum).arg(before));
+    return rs.eof() ? QString() : rs.text(QStringLiteral("Refusal"));
+}
+
+QString patientStaleDiscountRefusal(db::Connection &c, const QString &hospNum, const QString &before)
+{
+    const db::Recordset rs = c.execute(
+        db::Statement("Select top 1 S.Refusal from (Select Billing.dbo.fn_StaleDiscountRefusal(P.IDNum, ?) as Refusal "
+                      "from (Select IDNum from Patient_Data..tbPatient where HospNum = ? "
+                      "union all Select IDNum from Patient_Data..tbOutPatient where HospNum = ?) P) S "
+                      "where S.Refusal is not null")
+            .arg(before)
+            .arg(hospNum)
+            .arg(hospNum));
+    return rs.eof() ? QString() : rs.text(QStringLiteral("Refusal"));
+}
+
 void refuseBilledStay(db::Connection &c, const QString &idNum)
 {
     if (isBilled(c, idNum))

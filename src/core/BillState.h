@@ -44,6 +44,14 @@ std::optional<QDateTime> billedAt(db::Connection &c, const QString &idNum);
 // True when the stay carries a billing date now.
 bool isBilled(db::Connection &c, const QString &idNum);
 
+// Why an amount due may not be stated, nor money paid out, promised, split or allocated on a stay
+// now, in the database's words; empty when it may. A discount standing on an open bill is stale by
+// its charges or by its account; a closed bill asks nothing. `before` names what waits for the
+// discount ("printing the statement").
+QString staleDiscountRefusal(db::Connection &c, const QString &idNum, const QString &before);
+// The same asked of every stay of a patient (by hospital number): the first refusal, if any.
+QString patientStaleDiscountRefusal(db::Connection &c, const QString &hospNum, const QString &before);
+
 // Throws billedRefusal() when the stay is billed; run inside the writer's transaction.
 void refuseBilledStay(db::Connection &c, const QString &idNum);
 

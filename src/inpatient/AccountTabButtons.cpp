@@ -7,6 +7,7 @@
 #include "stay/StayRoutines.h"
 #include "frmBillUpTo.h"
 
+#include "core/BillState.h"
 #include "core/Dialogs.h"
 #include "core/Globals.h"
 #include "core/LoginLog.h"
@@ -62,11 +63,10 @@ void frmInPatient::cmdRequestForPayment_Click()
     appendRemark(QStringLiteral("Click Print (Request for Payment Tab);"));
     ui::Hourglass busy;
     // The letter states the bill: not while a discount of it is stale (the database's words).
-    const db::Recordset stale = core::userConnection().execute(
-        db::Statement("Select Billing.dbo.fn_StaleDiscountRefusal(?, ?) as Refusal").arg(m_idNum).arg("printing the statement"));
-    if (!stale.eof() && !stale.text(QStringLiteral("Refusal")).isEmpty()) {
+    const QString stale = core::staleDiscountRefusal(core::userConnection(), m_idNum, QStringLiteral("printing the statement"));
+    if (!stale.isEmpty()) {
         busy.restore();
-        ui::msgBox(stale.text(QStringLiteral("Refusal")), ui::Icon::Critical);
+        ui::msgBox(stale, ui::Icon::Critical);
         return;
     }
     const QString code = letterCode(*this);

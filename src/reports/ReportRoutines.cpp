@@ -1,7 +1,9 @@
 #include "ReportRoutines.h"
 
 #include "frmReportViewer.h"
+#include "StatedStays.h"
 
+#include "core/BillState.h"
 #include "core/Globals.h"
 #include "core/Numbers.h"
 #include "platform/companions/clsCurrentUser.h"
@@ -19,6 +21,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPointer>
+#include <QSet>
 #include <QStandardPaths>
 
 namespace reports {
@@ -48,6 +51,50 @@ reportengine::Report &currentReport(const char *what)
 
 } // namespace
 
+namespace {
+
+// The stays and patients the current report was asked about, so that its subreports of the same
+// stay are not asked again.
+struct Asked {
+    const reportengine::Report *report = nullptr;
+    QSet<QString> keys;
+};
+
+Asked &asked()
+{
+    static Asked store;
+    return store;
+}
+
+// A report that states what an open stay owes or was discounted opens only while no discount
+// standing on the stay is stale: the database's words otherwise. A closed bill asks nothing.
+void refuseStaleDiscount(const reportengine::Report &report, const reportengine::ReportDefinition &part,
+                         const std::function<QVariant(int)> &value)
+{
+    auto &gl = core::g();
+    const QVector<StatedStay> stated = statedStays(part);
+    if (stated.isEmpty() || !gl.CurrentUser)
+        return;
+    Asked &a = asked();
+    if (a.report != &report)
+        a = Asked{&report, {}};
+    const QString before = QStringLiteral("printing the statement");
+    for (const StatedStay &s : stated) {
+        const QString number = value(s.field).toString().trimmed();
+        const QString key = (s.of == StatedStay::Of::Stay ? QStringLiteral("stay ") : QStringLiteral("patient ")) + number;
+        if (number.isEmpty() || a.keys.contains(key))
+            continue;
+        db::Connection &c = gl.CurrentUser->SQLConnection();
+        const QString refusal = s.of == StatedStay::Of::Stay ? core::staleDiscountRefusal(c, number, before)
+                                                             : core::patientStaleDiscountRefusal(c, number, before);
+        if (!refusal.isEmpty())
+            throw core::Refusal(refusal);
+        a.keys.insert(key);
+    }
+}
+
+} // namespace
+
 void OpenReport(const QString &reportFile, const QVariantList &parameters)
 {
     auto &gl = core::g();
@@ -55,12 +102,24 @@ void OpenReport(const QString &reportFile, const QVariantList &parameters)
     std::shared_ptr<reportengine::Report> report = reportengine::Report::open(reportFile);
     report->setHospitalTexts(gl.Company, gl.Address1);
     report->setParameters(parameters);
+    asked() = Asked{};
+    refuseStaleDiscount(*report, report->definition(), [&report](int field) { return report->parameterValue(field); });
     gl.CurrentReport = std::move(report);
 }
 
 void OpenSubReport(const QString &subreportName, const QVariantList &parameters)
 {
-    currentReport("fill a subreport of").openSubreport(subreportName, parameters);
+    reportengine::Report &report = currentReport("fill a subreport of");
+    report.openSubreport(subreportName, parameters);
+    if (const reportengine::ReportDefinition *part = report.definition().subreport(subreportName)) {
+        try {
+            refuseStaleDiscount(report, *part, [&](int field) { return report.subreportParameterValue(subreportName, field); });
+        } catch (...) {
+            // Nothing of a refused paper stays open.
+            core::g().CurrentReport.reset();
+            throw;
+        }
+    }
 }
 
 namespace {

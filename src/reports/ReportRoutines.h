@@ -25,10 +25,14 @@ namespace reports {
 // one held before: the hospital's name and address go into its two report texts and value i of the
 // list goes to its parameter field i (values past the fields are ignored, fields past the list get
 // none). Its data runs on the user's open connection, in database Billing. Throws ReportError.
+// A report that states what an open stay owes or was discounted (StatedStays.h) opens only while no
+// discount standing on the stay is stale: core::Refusal in the database's words otherwise, and no
+// report is current; a closed bill asks nothing.
 void OpenReport(const QString &reportFile, const QVariantList &parameters);
 
-// Fills the named subreport of the current report the same way (no hospital texts). Throws
-// ReportError when no report is open or the report has no such subreport.
+// Fills the named subreport of the current report the same way (no hospital texts), and asks its
+// stay the same question. Throws ReportError when no report is open or the report has no such
+// subreport.
 void OpenSubReport(const QString &subreportName, const QVariantList &parameters);
 
 // Prints the current report at once, without a dialog (DirectPrint; the current report is released

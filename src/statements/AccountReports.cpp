@@ -128,11 +128,10 @@ bool StatementCommands::runAccountReport(const QString &item)
             const std::optional<QVariantList> values = r.values();
             if (!values)
                 return;
-            // An account report states no due but the Cash Basis Notice's, which asks in its values.
-            m_output.open(core::g().ReportsPath + r.file, *values);
+            m_reports.open(core::g().ReportsPath + r.file, *values);
             if (r.modal)
                 ui::restoreDefaultPointer();
-            m_output.show(false, r.caption, false, r.modal);
+            m_reports.show(false, r.caption, false, r.modal);
             return;
         }
     });

@@ -16,7 +16,7 @@
 namespace statements {
 
 StatementCommands::StatementCommands(StatementSource &source, ReportOutput &reports, QObject *parent)
-    : QObject(parent), m_source(source), m_output(reports), m_reports(*this, reports)
+    : QObject(parent), m_source(source), m_reports(reports)
 {
 }
 

@@ -186,39 +186,17 @@ private:
     QVariantList blockList(bool package, const Account &account);
     // While a discount standing on the stay is stale (by its charges or by its account) the bill as
     // the law has it is not known: no paper that states an amount due is printed until the discount
-    // is computed again (the database's words, as the closing's). Every statement paper asks it as it
-    // opens (Papers); a command asks it first too where the clerk would answer questions before.
+    // is computed again (the database's words, as the closing's). The report engine asks it as it
+    // opens a paper that states the stay's money; a command asks it first where the clerk would
+    // answer questions before.
     void refuseStaleDiscount();
     void prepare(const QString &procedure, const QString &accountNum, const QString &packageFlag = QString(),
                  const QString &estimateFlag = QString());
     QString creditLimitText() const;
     void showSummary(const QString &caption);
 
-    // The output every statement paper opens through: each asks the stale-discount question as it
-    // opens. An account report (a history, a list, a letter) states no due and goes to m_output.
-    class Papers : public ReportOutput {
-    public:
-        Papers(StatementCommands &commands, ReportOutput &output) : m_commands(commands), m_output(output) {}
-        void open(const QString &file, const QVariantList &values) override
-        {
-            m_commands.refuseStaleDiscount();
-            m_output.open(file, values);
-        }
-        void subreport(const QString &name, const QVariantList &values) override { m_output.subreport(name, values); }
-        void show(bool groupTree, const QString &caption, bool directPrint, bool modal) override
-        {
-            m_output.show(groupTree, caption, directPrint, modal);
-        }
-        void prepare(const Preparation &preparation) override { m_output.prepare(preparation); }
-
-    private:
-        StatementCommands &m_commands;
-        ReportOutput &m_output;
-    };
-
     StatementSource &m_source;
-    ReportOutput &m_output;
-    Papers m_reports;
+    ReportOutput &m_reports;
 };
 
 } // namespace statements

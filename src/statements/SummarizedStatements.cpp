@@ -30,10 +30,9 @@ const QString Summarized = QStringLiteral("\\SOA_Summarized.rpt");
 
 void StatementCommands::refuseStaleDiscount()
 {
-    const db::Recordset rs = core::userConnection().execute(
-        db::Statement("Select Billing.dbo.fn_StaleDiscountRefusal(?, ?) as Refusal").arg(m_source.IDNum()).arg("printing the statement"));
-    if (!rs.eof() && !rs.text(QStringLiteral("Refusal")).isEmpty())
-        throw core::Refusal(rs.text(QStringLiteral("Refusal")));
+    const QString refusal = core::staleDiscountRefusal(core::userConnection(), m_source.IDNum(), QStringLiteral("printing the statement"));
+    if (!refusal.isEmpty())
+        throw core::Refusal(refusal);
 }
 
 void StatementCommands::prepare(const QString &procedure, const QString &accountNum, const QString &packageFlag,

@@ -207,3 +207,69 @@ TEST(DefinitionReading, TheReadingFindsOwnClassingAndWholeNumberDivisions)
             EXPECT_TRUE(faults.isEmpty()) << c.sql << " -> " << faults.toStdString();
     }
 }
+
+namespace {
+
+// A definition's parts (the main report, then each subreport), each the text of its sections.
+QStringList reportParts(const QString &definition)
+{
+    static const QRegularExpression subreport(QStringLiteral("^\\[subreport [^\\]]+\\]\\s*$"), QRegularExpression::MultilineOption);
+    QStringList parts;
+    qsizetype from = 0;
+    for (QRegularExpressionMatchIterator m = subreport.globalMatch(definition); m.hasNext();) {
+        const qsizetype at = m.next().capturedStart();
+        parts << definition.mid(from, at - from);
+        from = at;
+    }
+    parts << definition.mid(from);
+    return parts;
+}
+
+// What a part of one stay reads of the revenue codes as they stand now, where its data compares a
+// stay's number with one of its fields; nothing for a part of many stays.
+QStringList codesAsTheyStand(const QString &part)
+{
+    static const QRegularExpression oneStay(QStringLiteral("\\bIDNum\\s*=\\s*\\{\\?\\w+\\}"), QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression codeTable(QStringLiteral("\\btbCoRevenueCode\\b"), QRegularExpression::CaseInsensitiveOption);
+    QStringList statements;
+    bool ofOneStay = false;
+    for (const auto &[line, text] : testing_support::reportStatements(part, QStringLiteral("{?\\1}"))) {
+        const QString sql = withoutComments(text);
+        ofOneStay = ofOneStay || oneStay.match(sql).hasMatch();
+        if (codeTable.match(sql).hasMatch())
+            statements << QString::number(line);
+    }
+    return ofOneStay ? statements : QStringList();
+}
+
+} // namespace
+
+// A paper of one stay names its departments as the stay's close kept them (fn_StayRevenueCodes), so a
+// code renamed for the open bills leaves a closed bill's papers as they printed; a report of many
+// stays (a period's) names the codes as they stand.
+TEST(DefinitionReading, NoPaperOfOneStayReadsTheCodesAsTheyStandNow)
+{
+    QStringList offenders;
+    int kept = 0;
+    for (QDirIterator files(QStringLiteral(REPORTS_FOLDER), {QStringLiteral("*.rpt"), QStringLiteral("*.RPT")}, QDir::Files); files.hasNext();) {
+        const QString path = files.next();
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << path.toStdString();
+        const QString text = QString::fromUtf8(file.readAll());
+        kept += text.contains(QLatin1String("fn_StayRevenueCodes")) ? 1 : 0;
+        for (const QString &part : reportParts(text))
+            for (const QString &line : codesAsTheyStand(part))
+                offenders << QStringLiteral("%1, statement at line %2 of its part").arg(QFileInfo(path).fileName(), line);
+    }
+    EXPECT_GT(kept, 20);  // the papers of one stay were found at all
+    EXPECT_TRUE(offenders.isEmpty()) << offenders.join(QLatin1Char('\n')).toStdString();
+
+    // The reading tells the two apart.
+    const QString stay = QStringLiteral("[parameters]\nIDNum text\n[data]\nselect R.Revenue from Billing..vwBillLineKinds L\n"
+                                        "  left join Build_File..tbCoRevenueCode R on R.RevenueID = L.RevenueID\n where L.IDNum = {?IDNum}\n");
+    EXPECT_FALSE(codesAsTheyStand(stay).isEmpty());
+    EXPECT_TRUE(codesAsTheyStand(QString(stay).replace(QLatin1String("Build_File..tbCoRevenueCode"),
+                                                       QLatin1String("Billing.dbo.fn_StayRevenueCodes({?IDNum})"))).isEmpty());
+    EXPECT_TRUE(codesAsTheyStand(QString(stay).replace(QLatin1String("L.IDNum = {?IDNum}"), QLatin1String("L.TransDate >= {?IDNum}"))).isEmpty());
+    EXPECT_EQ(reportParts(stay + QStringLiteral("[subreport Fees]\n") + stay).size(), 2);
+}

@@ -9,6 +9,7 @@
 #include "platform/reportengine/ReportLayout.h"
 #include "reports/ReportRoutines.h"
 #include "ReportsFixture.h"
+#include "support/ReportSamples.h"
 #include "support/TestDatabase.h"
 #include "tools/datagen/DataGenerator.h"
 
@@ -27,35 +28,6 @@
 
 namespace {
 
-// The sample values kept beside a definition in "<name>.params".
-struct Sample {
-    QVariantList values;
-    QList<std::pair<QString, QVariantList>> subreports;
-};
-
-Sample readSample(const QString &definition)
-{
-    Sample sample;
-    const QFileInfo info(definition);
-    QFile file(info.dir().filePath(info.completeBaseName() + QStringLiteral(".params")));
-    if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
-        return sample;
-    QVariantList *list = &sample.values;
-    QTextStream in(&file);
-    while (!in.atEnd()) {
-        const QString line = in.readLine().trimmed();
-        if (line.isEmpty() || line.startsWith(QLatin1Char('#')))
-            continue;
-        if (line.startsWith(QLatin1String("[subreport ")) && line.endsWith(QLatin1Char(']'))) {
-            sample.subreports.append({line.mid(11, line.size() - 12).trimmed(), {}});
-            list = &sample.subreports.last().second;
-            continue;
-        }
-        list->append(line == QLatin1String("\"\"") ? QString() : line);
-    }
-    return sample;
-}
-
 // Opens, fills and renders every definition of a folder to PDF, as the program would; returns
 // one line per definition that failed or printed a figure that does not fit.
 QStringList renderEveryDefinition(const QString &folder, const QString &output)
@@ -68,7 +40,7 @@ QStringList renderEveryDefinition(const QString &folder, const QString &output)
     const QFileInfoList files = QDir(folder).entryInfoList({QStringLiteral("*.rpt")}, QDir::Files, QDir::Name);
     for (const QFileInfo &file : files) {
         try {
-            const Sample sample = readSample(file.filePath());
+            const testing_support::ReportSample sample = testing_support::readReportSample(file.filePath());
             reports::OpenReport(file.filePath(), sample.values);
             for (const auto &[name, values] : sample.subreports)
                 reports::OpenSubReport(name, values);

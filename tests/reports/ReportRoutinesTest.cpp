@@ -7,6 +7,7 @@
 #include "platform/reportengine/ReportError.h"
 #include "platform/reportengine/ReportLayout.h"
 #include "reports/ReportRoutines.h"
+#include "reports/StatedStays.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -131,4 +132,47 @@ TEST(ReportFolder, TheStartUpReportPathIsTheEnginesFolder)
     const QString expected = QDir::cleanPath(QDir::current().absoluteFilePath(QStringLiteral("relative/REPORTS")));
     EXPECT_EQ(core::DefaultReportsPath(), expected);
     qputenv("BILLING_REPORTS_DIR", old);
+}
+
+// Whose money a definition states, as the opening reads it from the data: the field compared with a
+// stay's number where the data reads what the stay owes or was discounted, on either side of the
+// comparison; a patient's field where the data keeps the patient's stays by what they owe. A stay's
+// history, a list of every stay of a patient with its ledger, and a period's report state none.
+TEST(StatedStays, TheOpeningFindsTheStayOrPatientWhoseMoneyTheDataReads)
+{
+    using reports::StatedStay;
+    const struct {
+        const char *name;
+        const char *data;
+        QVector<std::pair<StatedStay::Of, int>> stated;  // field positions: IDNum 0, HospNum 1, StartDate 2
+    } cases[] = {
+        {"a stay's balance", "select Balance from Billing..vwBillBalance where IDNum = {?IDNum}", {{StatedStay::Of::Stay, 0}}},
+        {"its discount details, the stay on the right", "select D.Discount from Billing..tbBillSeniorDiscountDetails D where {?IDNum} = D.IDNum",
+         {{StatedStay::Of::Stay, 0}}},
+        {"the rows a statement procedure prepared", "select Due from Billing..tbBillSOAPrepared where IDNum = {?IDNum} and UserID = ''",
+         {{StatedStay::Of::Stay, 0}}},
+        {"what each account owes, the stay named by another statement", "Billing..sp_BILLING_LoadStayAccounts {?IDNum};\n"
+                                                                         "select Remarks from Billing..tbBillFooter where IDNum = {?IDNum}",
+         {{StatedStay::Of::Stay, 0}}},
+        {"a stay's room history", "select RoomID from Patient_Data..tbAdmRoomTransfer where IDNum = {?IDNum}", {}},
+        {"the balances a patient's stays still carry",
+         "select S.IDNum, B.Balance from Patient_Data..tbPatient S join Billing..vwBillBalance B on B.IDNum = S.IDNum "
+         "where S.HospNum = {?HospNum} and B.Balance <> 0",
+         {{StatedStay::Of::Patient, 1}}},
+        {"every stay of a patient with its ledger",
+         "select S.IDNum, B.Balance from Patient_Data..tbPatient S left join Billing..vwBillBalance B on B.IDNum = S.IDNum "
+         "where S.HospNum = {?HospNum}",
+         {}},
+        {"a period's lines", "select sum(Due) from Billing..vwBillLineKinds where TransDate >= {?StartDate}", {}},
+        {"a stay named in a quoted text or a comment", "select 'IDNum = ' + {?IDNum} from Billing..vwBillBalance -- IDNum = {?IDNum}", {}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto definition = reportengine::parseDefinition(
+            QStringLiteral("[parameters]\nIDNum text\nHospNum text\nStartDate date\n\n[data]\n%1\n").arg(QLatin1String(c.data)), QStringLiteral("Case.rpt"));
+        QVector<std::pair<StatedStay::Of, int>> found;
+        for (const StatedStay &s : reports::statedStays(*definition))
+            found.append({s.of, s.field});
+        EXPECT_EQ(found, c.stated);
+    }
 }

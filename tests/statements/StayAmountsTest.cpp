@@ -16,15 +16,24 @@
 #include "platform/db/Connection.h"
 #include "platform/db/Money.h"
 #include "platform/db/Statement.h"
+#include "platform/reportengine/Report.h"
 #include "platform/reportengine/ReportLayout.h"
 #include "reports/ReportRoutines.h"
+#include "reports/frmReportViewer.h"
 #include "support/Clerk.h"
 #include "support/PaperLines.h"
+#include "support/ReportSamples.h"
 
+#include <QApplication>
 #include <QDialog>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QRadioButton>
 #include <QScopeGuard>
 #include <QMap>
+#include <QRegularExpression>
+#include <QSet>
 
 #include <algorithm>
 #include <array>
@@ -984,15 +993,165 @@ TEST_F(StayAmounts, TheLOAReportShowsEachHMOsShareOfAStayAsTheStatementsDoAndCou
 
 } // namespace
 
-// While a discount standing on the stay is stale no paper that states an amount due prints a due
-// worked as a fresh discount would leave the bill against a ledger holding the old one: the clerk is
-// told to compute the discount again, and nothing is printed. Stale by its charges: a senior
-// citizen's discount with a charge reversed after it was saved; stale by its account: an EM discount
-// worked under C0005's rates, the stay then moved to H0001, whose rates differ.
-TEST_F(StayAmounts, AStaleDiscountPrintsNoPaperThatStatesADueUntilItIsComputedAgain)
+namespace {
+
+// The moment every paper below is filled at, so that two fillings differ only by what they read.
+const QDateTime kPrinted(QDate(2026, 4, 1), QTime(9, 0));
+
+// Every amount a paper prints, in order.
+QList<Money> amountsOf(const QStringList &lines)
 {
-    db::Connection &c = session.connection();
-    auto discountLine = [&](const QString &id, const char *kind, const char *ref) {
+    QList<Money> out;
+    for (const QString &line : lines)
+        for (const QString &word : line.split(QLatin1Char(' '), Qt::SkipEmptyParts))
+            if (const std::optional<Money> m = printedAmount(word))
+                out << *m;
+    return out;
+}
+
+// A paper's lines without the moment it was printed at: the times of day, and the days given (the
+// day it was printed, which a form dates itself by and a bill kept with no billed-up-to time prints).
+QStringList withoutTheMoment(QStringList lines, const QList<QDate> &days)
+{
+    static const QRegularExpression time(QStringLiteral("\\b\\d{1,2}:\\d{2}(:\\d{2})?( ?[AP]M)?"));
+    for (QString &line : lines) {
+        line.replace(time, QString());
+        for (const QDate &day : days)
+            for (const char *format : {"MM/dd/yyyy", "MMMM d, yyyy"})
+                line.replace(day.toString(QLatin1String(format)), QStringLiteral("(today)"));
+    }
+    return lines;
+}
+
+// The definitions of one stay, as their files say: the main report's data compares a stay's number
+// with one of its parameter fields; each file with that field.
+QMap<QString, QString> oneStayDefinitions()
+{
+    static const QRegularExpression stay(QStringLiteral("IDNum\\s*=\\s*\\{\\?(\\w+)\\}"), QRegularExpression::CaseInsensitiveOption);
+    QMap<QString, QString> out;
+    for (const QFileInfo &file : QDir(QStringLiteral(REPORTS_FOLDER)).entryInfoList({QStringLiteral("*.rpt")}, QDir::Files)) {
+        QFile f(file.filePath());
+        if (!f.open(QIODevice::ReadOnly | QIODevice::Text))
+            continue;
+        QString text = QString::fromUtf8(f.readAll());
+        text.truncate(text.indexOf(QLatin1String("\n[subreport ")) < 0 ? text.size() : text.indexOf(QLatin1String("\n[subreport ")));
+        const QRegularExpressionMatch m = stay.match(text);
+        if (m.hasMatch())
+            out.insert(file.fileName(), m.captured(1));
+    }
+    return out;
+}
+
+} // namespace
+
+namespace {
+
+// What a paper printed, or the words it was refused with.
+struct Printed {
+    std::optional<QStringList> lines;
+    QString refusal;
+};
+
+// Papers as the clerk gets them through the report engine, filled at one moment.
+class StayPapers : public StayAmounts {
+protected:
+    QStringList filled(const reportengine::Report &report)
+    {
+        return paperLines(reportengine::Layout(std::make_shared<const reportengine::Document>(report.fetch(core::userConnection(), kPrinted))));
+    }
+    // What a command of the screen opens: the report its modal viewer shows, or the one left current
+    // under a modeless viewer (whose window is closed after).
+    Printed paperOf(StatementCommands &engine, const std::function<void()> &command)
+    {
+        core::g().CurrentReport.reset();
+        // Each command as if first of the session: one may blank the hospital's contacts for the next.
+        core::g().InPatientContactsBlanked = core::g().OutPatientContactsBlanked = false;
+        m_captured.reset();
+        prompter.messages.clear();
+        answerDialogs();
+        engine.run(command);
+        if (!m_captured && core::g().CurrentReport)
+            m_captured = filled(*core::g().CurrentReport);
+        core::g().CurrentReport.reset();
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (qobject_cast<reports::frmReportViewer *>(w))
+                delete w;
+        return {m_captured, m_captured ? QString() : prompter.lastText()};
+    }
+    // Accepts the modal dialogs a command opens next; a report viewer's report is kept as it shows.
+    // Every queued answer does the same, so one a command left unused serves the next.
+    void answerDialogs()
+    {
+        for (int k = 0; k < 2; ++k)
+            prompter.onDialog([this](QDialog &) {
+                if (core::g().CurrentReport && !m_captured)
+                    m_captured = filled(*core::g().CurrentReport);
+                return int(QDialog::Accepted);
+            });
+    }
+    // A definition opened as the program opens it, with its sample values and the stay in its field.
+    Printed paperOf(const QString &file, const QString &field, const QString &id)
+    {
+        const QString path = QDir(QStringLiteral(REPORTS_FOLDER)).filePath(file);
+        try {
+            const testing_support::ReportSample sample = testing_support::readReportSample(path);
+            const int at = reportengine::Report::open(path)->definition().parameterIndex(field);
+            QVariantList values = sample.values;
+            while (values.size() <= at)
+                values << QString();
+            const QVariant sampleStay = values[at];
+            values[at] = id;
+            reports::OpenReport(path, values);
+            for (auto [name, subValues] : sample.subreports) {
+                for (QVariant &v : subValues)
+                    if (v == sampleStay)
+                        v = id;
+                reports::OpenSubReport(name, subValues);
+            }
+            const QStringList lines = filled(*core::g().CurrentReport);
+            core::g().CurrentReport.reset();
+            return {lines, QString()};
+        } catch (const std::exception &e) {
+            return {std::nullopt, QString::fromUtf8(e.what())};
+        }
+    }
+
+    // Every command of the screen on the stay that opens a paper (the statement menus and bar, the
+    // account reports), found by recording what each opens: its name, the file, and how to run it.
+    struct Command {
+        QString name;
+        QString file;
+        std::function<void(StatementCommands &)> run;
+    };
+    QList<Command> papersOf(FakeStatementSource &s)
+    {
+        RecordingReports recorded;
+        StatementCommands recorder(s, recorded);
+        QList<Command> out;
+        auto opens = [&](const std::function<void()> &command) -> QString {
+            const qsizetype before = recorded.opened.size();
+            answerDialogs();
+            recorder.run(command);
+            return recorded.opened.size() > before ? fileName(recorded.opened.last().file) : QString();
+        };
+        for (const StatementCommands::Item &item : recorder.items())
+            if (const QString file = opens(item.command); !file.isEmpty())
+                out.append({item.name, file, [name = item.name](StatementCommands &e) {
+                                for (const StatementCommands::Item &i : e.items())
+                                    if (i.name == name)
+                                        i.command();
+                            }});
+        for (int index : recorder.barButtons())
+            if (const QString file = opens([&recorder, index] { recorder.cmdStatementOfAccounts_Click(index); }); !file.isEmpty())
+                out.append({QStringLiteral("cmdStatementOfAccounts(%1)").arg(index), file,
+                            [index](StatementCommands &e) { e.cmdStatementOfAccounts_Click(index); }});
+        return out;
+    }
+
+    // A discount of 100.00 of the kind saved on the stay, its basis recorded under the stay's account.
+    void discountLine(const QString &id, const char *kind, const char *ref)
+    {
+        db::Connection &c = session.connection();
         c.execute(db::Statement("insert into Billing..tbBillDailyBill (PatientType, IDNum, HospNum, RefNum, RevenueID, Quantity, Amount, DrCr, "
                                 "Lgrp, TransDate) select PatientType, IDNum, HospNum, ?, ?, 1, 100, 'C', 'D', GetDate() "
                                 "from Billing..tbBillDailyBill where IDNum = ? and RevenueID = 'RB' limit 1")
@@ -1000,16 +1159,39 @@ TEST_F(StayAmounts, AStaleDiscountPrintsNoPaperThatStatesADueUntilItIsComputedAg
                       .arg(kind)
                       .arg(id));
         c.execute(db::Statement("Billing..sp_Billing_SaveDiscountBasis ?, ?, ?").arg(id).arg(kind).arg(ref));
-    };
+    }
+    void moveTo(const QString &id, const char *account)
+    {
+        session.connection().execute(db::Statement("update Patient_Data..tbPatient set AccountNum = ? where IDNum = ?").arg(account).arg(id));
+    }
+    QMap<QString, QMap<QString, QStringList>> expectEveryPaperPrintsAsItClosed(bool admissions);
+
+private:
+    std::optional<QStringList> m_captured;
+};
+
+// While a discount standing on an open stay is stale, no paper states the stay's money worked as a
+// fresh discount would leave it against a ledger holding the old one: the clerk is told, in the
+// database's words, to compute the discount again, and nothing is printed. The papers are every
+// command of the screen that opens one and every definition of one stay; a paper states the stay's
+// money when what it prints moves with the discount (saved fresh, before it went stale). Stale by its
+// charges: a senior citizen's discount with a charge reversed after it was saved; stale by its
+// account: an EM discount worked under C0005's rates, the stay then moved to H0001, whose rates
+// differ. The Request for Refund, the Senior Citizen Discount Form and the Patient's Old Accounts
+// (the patient's stays that still owe) refuse; Confinement Balances, a list of every stay of the
+// patient, prints the ledger as it stands.
+TEST_F(StayPapers, EveryPaperThatStatesAnOpenStaysMoneyRefusesWhileItsDiscountIsStale)
+{
+    ASSERT_TRUE(session.user.login(QStringLiteral("admin"), testing_support::DemoSession::demoPassword(QStringLiteral("admin"))));
+    db::Connection &c = session.connection();
     const struct {
         const char *name;
         QString id;
-        std::function<void(const QString &)> makeStale;
+        std::function<void(const QString &)> before, discount, makeStale;
         QString told;
     } kinds[] = {
-        {"stale by its charges", QStringLiteral("260310"),
+        {"stale by its charges", QStringLiteral("260310"), [](const QString &) {}, [this](const QString &id) { discountLine(id, "CF", "D9901"); },
          [&](const QString &id) {
-             discountLine(id, "CF", "D9901");
              c.execute(db::Statement(
                  "insert into Billing..tbBillDailyBill (PatientType, IDNum, HospNum, RefNum, RevenueID, ItemID, Description, Quantity, Amount, "
                  "DrCr, Lgrp, UserID, TransDate, RoomID) select PatientType, IDNum, HospNum, RefNum, RevenueID, ItemID, Description, 1, -Amount, "
@@ -1023,62 +1205,162 @@ TEST_F(StayAmounts, AStaleDiscountPrintsNoPaperThatStatesADueUntilItIsComputedAg
          [&](const QString &id) {
              c.execute(db::Statement("insert into Build_File..tbCoDiscountRates (DiscountType, AccountNum, RevenueID, Rate, NetPHIC) "
                                      "values ('EM', 'H0001', 'PH', 5, 0)"));
-             c.execute(db::Statement("update Patient_Data..tbPatient set AccountNum = 'C0005' where IDNum = ?").arg(id));
-             discountLine(id, "EM", "D9902");
-             c.execute(db::Statement("update Patient_Data..tbPatient set AccountNum = 'H0001' where IDNum = ?").arg(id));
+             moveTo(id, "C0005");
+         },
+         [this](const QString &id) { discountLine(id, "EM", "D9902"); },
+         [&](const QString &id) {
+             moveTo(id, "H0001");
              ASSERT_EQ(scalar("select Billing.dbo.fn_StaleAccountDiscount('260301')").toString(), QStringLiteral("EM"));
          },
          QStringLiteral("The EM discount was computed at the rates of another account than the bill is under now. "
                         "Compute the discount again (Compute Discount) before printing the statement.")},
     };
+    const QMap<QString, QString> definitions = oneStayDefinitions();
+    ASSERT_GT(definitions.size(), 40);
     for (const auto &kind : kinds) {
         SCOPED_TRACE(kind.name);
         const QString &id = kind.id;
-        // The papers, as the code reports them: every item of the statement menus and every button of
-        // the statement bar that opens a report on the stay while its discounts are fresh (recorded,
-        // not shown); of the account reports (a history, a list, a letter) only the Cash Basis Notice
-        // states the bill.
+        kind.before(id);
         show(in, id, core::stayAmounts(c, id));
-        RecordingReports recorded;
-        StatementCommands recorder(in, recorded);
-        QStringList accountReports;
-        for (const StatementCommands::AccountReport &r : recorder.accountReports())
-            if (r.item != QLatin1String("mnuCashBasisNotice"))
-                accountReports << r.item;
-        auto opensAPaper = [&](const std::function<void()> &command) {
-            const qsizetype before = recorded.opened.size();
-            prompter.onDialog([](QDialog &) { return int(QDialog::Accepted); });
-            recorder.run(command);
-            return recorded.opened.size() > before;
+        StatementCommands engine(in);
+        // The papers: the commands that open one, and the definitions of one stay none of them opens.
+        struct Paper {
+            QString name;
+            bool ofOneStay = false;
+            std::function<Printed()> print;
         };
-        QStringList papers;
-        for (const StatementCommands::Item &item : recorder.items())
-            if (!accountReports.contains(item.name) && opensAPaper(item.command))
-                papers << item.name;
-        QList<int> buttons;
-        for (int index : recorder.barButtons())
-            if (opensAPaper([&recorder, index] { recorder.cmdStatementOfAccounts_Click(index); }))
-                buttons << index;
-        EXPECT_GT(papers.size(), 15) << papers.join(u' ').toStdString();
-        EXPECT_TRUE(papers.contains(QStringLiteral("mnuSOASummary3")) && papers.contains(QStringLiteral("mnuCashBasisNotice")))
-            << papers.join(u' ').toStdString();
+        QList<Paper> papers;
+        QSet<QString> opened;
+        for (const Command &command : papersOf(in)) {
+            opened.insert(command.file.toLower());
+            papers.append({command.name, definitions.contains(command.file),
+                           [this, &engine, run = command.run] { return paperOf(engine, [&] { run(engine); }); }});
+        }
+        for (auto d = definitions.cbegin(); d != definitions.cend(); ++d)
+            if (!opened.contains(d.key().toLower()))
+                papers.append({d.key(), true, [this, file = d.key(), field = d.value(), &id] { return paperOf(file, field, id); }});
 
+        QMap<QString, QList<Money>> without, fresh;
+        for (const Paper &paper : papers)
+            if (const Printed p = paper.print(); p.lines)
+                without[paper.name] = amountsOf(*p.lines);
+        kind.discount(id);
+        show(in, id, core::stayAmounts(c, id));
+        for (const Paper &paper : papers) {
+            const Printed p = paper.print();
+            EXPECT_TRUE(p.lines || !without.contains(paper.name)) << paper.name.toStdString() << ": " << p.refusal.toStdString();
+            if (p.lines)
+                fresh[paper.name] = amountsOf(*p.lines);
+        }
         kind.makeStale(id);
         if (HasFatalFailure())
             return;
         show(in, id, core::stayAmounts(c, id));
-        StatementCommands engine(in);
-        std::vector<std::pair<std::string, std::function<void()>>> commands;
-        for (const StatementCommands::Item &item : engine.items())
-            if (papers.contains(item.name))
-                commands.emplace_back(item.name.toStdString(), item.command);
-        for (int index : buttons)
-            commands.emplace_back("cmdStatementOfAccounts(" + std::to_string(index) + ")", [&engine, index] { engine.cmdStatementOfAccounts_Click(index); });
-        for (const auto &[what, command] : commands) {
-            SCOPED_TRACE(what);
-            prompter.messages.clear();
-            EXPECT_TRUE(print(engine, [&command] { command(); }).isEmpty());
-            EXPECT_EQ(prompter.lastText(), kind.told);
+        QStringList moved;
+        for (const Paper &paper : papers) {
+            SCOPED_TRACE(paper.name.toStdString());
+            const bool statesMoney = paper.ofOneStay && without.contains(paper.name) && fresh.contains(paper.name)
+                                     && without[paper.name] != fresh[paper.name];
+            const Printed p = paper.print();
+            if (statesMoney) {
+                moved << paper.name;
+                EXPECT_FALSE(p.lines.has_value());
+                EXPECT_EQ(p.refusal, kind.told);
+            }
+            if (paper.name == QLatin1String("mnuRequestRefund") || paper.name == QLatin1String("mnuSC") || paper.name == QLatin1String("mnuPatients")) {
+                EXPECT_EQ(p.refusal, kind.told);
+            }
+            if (paper.name == QLatin1String("mnuConfinementBalances")) {
+                EXPECT_TRUE(p.lines.has_value()) << p.refusal.toStdString();
+            }
         }
+        for (const char *named : {"mnuSOASummary3", "mnuRequestRefund", "cmdStatementOfAccounts(0)", "mnuItemized"})
+            EXPECT_TRUE(moved.contains(QLatin1String(named))) << named << ": " << moved.join(u' ').toStdString();
     }
 }
+
+// Nothing but a recall changes what a closed bill's papers print: every command of the screen that
+// opens a paper of each closed demo stay prints the same after the hospital renames its codes (two
+// departments given other departments' names, PhilHealth's credit renamed, every other name changed,
+// the PhilHealth categories and VAT turned) and adds a rate row for the account of each closed stay's
+// discount worked from rates, which would make the discount stale were the bill open. A closed bill
+// asks no stale question. Returns each stay's papers as printed.
+QMap<QString, QMap<QString, QStringList>> StayPapers::expectEveryPaperPrintsAsItClosed(bool admissions)
+{
+    db::Connection &c = session.connection();
+    struct Stay {
+        QString id;
+        QList<Command> papers;
+        QMap<QString, QStringList> printed;
+    };
+    QList<Stay> stays;
+    for (db::Recordset rs = c.execute(db::Statement(admissions ? "select IDNum from Patient_Data..tbPatient where BillingDate is not null"
+                                                               : "select IDNum from Patient_Data..tbOutPatient where BillingDate is not null"));
+         !rs.eof(); rs.moveNext())
+        stays.append({rs.text(QStringLiteral("IDNum")), {}, {}});
+    EXPECT_GT(stays.size(), 10);
+    FakeStatementSource &s = admissions ? in : out;
+    auto printAll = [&](Stay &stay) {
+        show(s, stay.id, core::stayAmounts(c, stay.id));
+        if (stay.papers.isEmpty())
+            stay.papers = papersOf(s);
+        StatementCommands engine(s);
+        QMap<QString, QStringList> out;
+        for (const Command &command : stay.papers) {
+            const QDate day = QDate::currentDate();
+            const Printed p = paperOf(engine, [&] { command.run(engine); });
+            out[command.name] = p.lines ? withoutTheMoment(*p.lines, {day, QDate::currentDate()})
+                                        : QStringList{QStringLiteral("refused: ") + p.refusal};
+        }
+        return out;
+    };
+    for (Stay &stay : stays)
+        stay.printed = printAll(stay);
+
+    c.execute(db::Statement("update Build_File..tbCoRevenueCode set Revenue = 'PHARMACY' where RevenueID = 'LB'"));
+    c.execute(db::Statement("update Build_File..tbCoRevenueCode set Revenue = 'ROOM AND BOARD' where RevenueID = 'XR'"));
+    c.execute(db::Statement("update Build_File..tbCoRevenueCode set Revenue = 'PAYMENT BY CARD' where RevenueID = 'PC'"));
+    c.execute(db::Statement("update Build_File..tbCoRevenueCode set Revenue = Revenue + ' (NEW)' where RevenueID not in ('LB', 'XR', 'PC')"));
+    c.execute(db::Statement("update Build_File..tbCoRevenueCode set MedicareType = case when RevenueID = 'PH' then '' "
+                            "when MedicareType = '' then '3' else '1' end, IsVATable = 1 - IsVATable"));
+    c.execute(db::Statement("insert into Build_File..tbCoDiscountRates (DiscountType, AccountNum, RevenueID, Rate, NetPHIC) "
+                            "select distinct b.DiscountType, s.AccountNum, 'PH', 5, 0 from Billing..tbBillDiscountBasis b "
+                            "join (select IDNum, AccountNum, BillingDate from Patient_Data..tbPatient union all "
+                            "select IDNum, AccountNum, BillingDate from Patient_Data..tbOutPatient) s on s.IDNum = b.IDNum "
+                            "where s.BillingDate is not null and s.AccountNum <> '' and b.DiscountType not in ('CF', 'PW')"));
+    QMap<QString, QMap<QString, QStringList>> printed;
+    for (Stay &stay : stays) {
+        SCOPED_TRACE(stay.id.toStdString());
+        const QMap<QString, QStringList> after = printAll(stay);
+        for (auto paper = stay.printed.cbegin(); paper != stay.printed.cend(); ++paper)
+            EXPECT_EQ(after.value(paper.key()), paper.value()) << paper.key().toStdString() << "\n"
+                                                               << after.value(paper.key()).join(u'\n').toStdString();
+        printed.insert(stay.id, stay.printed);
+    }
+    return printed;
+}
+
+// 260306 closed with an EM discount worked under H0002, the stay then put under H0004 (no rates of
+// either account set them apart, so the bill closes with it): after a rate row for H0004 the
+// discount would be stale were the bill open; closed, it prints its bill, not a refusal.
+TEST_F(StayPapers, EveryPaperOfAClosedAdmissionPrintsAsItClosedWhateverTheCodeAndRateTablesSayLater)
+{
+    ASSERT_TRUE(session.user.login(QStringLiteral("admin"), testing_support::DemoSession::demoPassword(QStringLiteral("admin"))));
+    moveTo(QStringLiteral("260306"), "H0002");
+    discountLine(QStringLiteral("260306"), "EM", "D9903");
+    moveTo(QStringLiteral("260306"), "H0004");
+    session.connection().execute(db::Statement("Billing..sp_Billing_CloseBill ?, ?").arg("260306").arg("E1002"));
+    const QMap<QString, QStringList> closedWithDiscount = expectEveryPaperPrintsAsItClosed(true).value(QStringLiteral("260306"));
+    EXPECT_EQ(scalar("select Billing.dbo.fn_StaleAccountDiscount('260306')").toString(), QStringLiteral("EM"));
+    EXPECT_GT(closedWithDiscount.size(), 15);
+    for (const QStringList &paper : closedWithDiscount)
+        EXPECT_FALSE(paper.value(0).startsWith(QLatin1String("refused: "))) << paper.value(0).toStdString();
+}
+
+TEST_F(StayPapers, EveryPaperOfAClosedVisitPrintsAsItClosedWhateverTheCodeAndRateTablesSayLater)
+{
+    ASSERT_TRUE(session.user.login(QStringLiteral("admin"), testing_support::DemoSession::demoPassword(QStringLiteral("admin"))));
+    expectEveryPaperPrintsAsItClosed(false);
+}
+
+} // namespace

@@ -6,7 +6,8 @@
 -- discount was worked on other charges than the stay holds (fn_StaleSeniorDiscount); stale by its
 -- account: a discount was worked from another account's rates than the stay is under now
 -- (fn_StaleAccountDiscount), as the closing reads both. @Before names what waits for that
--- ("issuing a refund voucher").
+-- ("issuing a refund voucher"). A closed bill asks nothing: its discount stands as the close
+-- accepted it, whatever a rate table says later, until a recall.
 SELECT coalesce(
     (SELECT 'The ' || CASE k.Kind WHEN 'CF' THEN 'senior citizen' ELSE 'PWD' END
             || ' discount was computed on other charges than the bill now holds. Compute the discount again '
@@ -17,3 +18,5 @@ SELECT coalesce(
             || 'Compute the discount again (Compute Discount) before ' || ?2 || '.'
        FROM (SELECT fn_StaleAccountDiscount(?1) AS Kind) a
       WHERE a.Kind IS NOT NULL))
+ WHERE NOT EXISTS (SELECT 1 FROM Patient_Data.tbPatient WHERE IDNum = ?1 AND BillingDate IS NOT NULL)
+   AND NOT EXISTS (SELECT 1 FROM Patient_Data.tbOutPatient WHERE IDNum = ?1 AND BillingDate IS NOT NULL)
