@@ -6,10 +6,12 @@
 #include "platform/db/Connection.h"
 #include "platform/db/DbError.h"
 #include "platform/db/EmbeddedBackend.h"
+#include "platform/db/StatementWrites.h"
 
 #include <QCoreApplication>
 
 #include <chrono>
+#include <iterator>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
@@ -141,10 +143,27 @@ void FinderRaw(benchmark::State &state)
         benchmark::DoNotOptimize(q.run({"SA", "SB"}));
 }
 
+// What the server backend reads of a statement before it sends it (the tables it would write, for
+// the save gate), each text read before: against the raw key look-up, the cheapest statement there is
+// (a statement to the server costs a round trip besides).
+void WritesReadBeforeSending(benchmark::State &state)
+{
+    db::WrittenTables written;
+    const QString texts[] = {QString::fromUtf8(kLookup), QString::fromUtf8(kFinder), QStringLiteral("Billing..sp_PARS_SaveCharges ?, ?, ?"),
+                             QStringLiteral("update Patient_Data..tbPatient set Remarks = ? where IDNum = ?")};
+    const QString billing = QStringLiteral("BILLING");
+    for (const QString &t : texts)
+        written.of(t, billing);
+    size_t k = 0;
+    for (auto _ : state)
+        benchmark::DoNotOptimize(written.of(texts[k++ % std::size(texts)], billing).size());
+}
+
 BENCHMARK(LookupThroughAdapter)->Unit(benchmark::kMicrosecond);
 BENCHMARK(LookupRaw)->Unit(benchmark::kMicrosecond);
 BENCHMARK(FinderThroughAdapter)->Unit(benchmark::kMicrosecond);
 BENCHMARK(FinderRaw)->Unit(benchmark::kMicrosecond);
+BENCHMARK(WritesReadBeforeSending)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 
@@ -158,6 +177,7 @@ int main(int argc, char **argv)
     benchmark::RunSpecifiedBenchmarks(&reporter);
     reporter.printRatio("LookupThroughAdapter", "LookupRaw", "goal: at most 1.3");
     reporter.printRatio("FinderThroughAdapter", "FinderRaw", "goal: at most 1.2");
+    reporter.printRatio("WritesReadBeforeSending", "LookupRaw", "goal: at most 0.1");
 
     // Hostile shapes, each text new to the adapter's cache: a chain of 10,000 terms (answered) and
     // parentheses 10,000 deep (refused). The goal is well under 50 ms each.

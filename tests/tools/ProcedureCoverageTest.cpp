@@ -3,6 +3,8 @@
 // area's windows are registered.
 
 #include "platform/db/Routines.h"
+#include "platform/db/StatementWrites.h"
+#include "platform/db/TsqlTranslator.h"
 
 #include <QDirIterator>
 #include <QFile>
@@ -124,4 +126,24 @@ TEST(ProcedureCoverage, TheToolFindsEveryProcedureTheProgramCallsAndTheEngineCar
             missing << name + QStringLiteral(": ") + answer.trimmed();
     }
     EXPECT_TRUE(missing.isEmpty()) << missing.join(u'\n').toStdString();
+}
+
+// On the server a call outside the save gate is refused when its procedure writes, read from the
+// procedure's embedded twin, and when that cannot be read: of every procedure the program calls, what
+// it writes is read.
+TEST(ProcedureCoverage, WhatEveryProcedureTheProgramCallsWritesIsRead)
+{
+    db::registerNativeRoutines();
+    db::RoutineCatalog catalog;
+    catalog.addRoot(QStringLiteral(":/database"));
+    const QSet<QString> called = calledProcedures();
+    ASSERT_GT(called.size(), 100);
+    QStringList unread;
+    for (const QString &name : called) {
+        const QString database = db::canonicalDatabaseName(name.section(QStringLiteral(".."), 0, 0));
+        if (!database.isEmpty() && !db::procedureWrites(catalog, database, name.section(QStringLiteral(".."), 1)))
+            unread << name;
+    }
+    unread.sort(Qt::CaseInsensitive);
+    EXPECT_TRUE(unread.isEmpty()) << unread.join(u'\n').toStdString();
 }

@@ -44,9 +44,10 @@ public:
     // What the connection is told of the rows statements write to the hospital's databases (a table
     // of a statement's own, #name, is none of them). A backend that cannot tell leaves it uncalled.
     struct WriteHook {
-        // Called for every row written, with the database and the table; answers why the row may
-        // not be written, empty to let it stand. A refused row fails its statement with that text,
-        // and whatever the statement wrote is undone.
+        // Called for every row written, with the database (empty when the name gave none) and the
+        // table; answers why the row may not be written, empty to let it stand. A refused row fails
+        // its statement with that text, and whatever the statement wrote is undone. A backend that
+        // learns what a statement writes from its text calls it once a table before sending it.
         std::function<QString(const char *database, const char *table)> row;
         // Asked before a statement that writes runs inside a transaction: whether `row` may refuse
         // one of its rows now (the statement then runs inside a savepoint of its own).

@@ -132,7 +132,8 @@ Connection::Connection(std::unique_ptr<Backend> backend) : m_backend(std::move(b
         const WriteWatch &watch = writeWatch();
         if (!refuses && !watch)
             return {};
-        const QString where = QStringLiteral("%1..%2").arg(QString::fromUtf8(database), QString::fromUtf8(table));
+        const QString where = *database ? QStringLiteral("%1..%2").arg(QString::fromUtf8(database), QString::fromUtf8(table))
+                                        : QString::fromUtf8(table);
         const bool setUp = watch && watch(*this, m_running, where);
         return refuses && !setUp ? m_gateRefusal(where) : QString();
     };

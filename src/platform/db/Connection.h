@@ -77,8 +77,9 @@ public:
         Connection &m_connection;
     };
     // The signed-in user's connection: from now on a statement that writes a row outside the gate
-    // and outside an UngatedWrites fails with `refusal` (given the table), and what it wrote is
-    // undone, on a backend that tells the rows it writes (the embedded one).
+    // and outside an UngatedWrites fails with `refusal` (given the table). The embedded engine tells
+    // each row as it is written, and what the statement wrote is undone; on the server the tables a
+    // statement would write are read from its text before it is sent (WrittenTables), and it is not.
     void requireGate(std::function<QString(const QString &table)> refusal);
     // Told of every row a statement writes to the hospital's databases outside the gate and outside
     // an UngatedWrites: the connection, the statement (nullptr for a script run on the backend) and

@@ -3,10 +3,12 @@
 #include "DbError.h"
 #include "ServerFunctions.h"
 #include "SqlLexer.h"
+#include "StatementWrites.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QScopeGuard>
 #include <QVarLengthArray>
 
 #include <sqlite3.h>
@@ -188,34 +190,6 @@ bool takesWriteLock(sqlite3_stmt *st)
         return false;
     const QString head = QString::fromUtf8(sql, int(std::min<size_t>(std::strlen(sql), 64)));
     return !startsWithWord(head, QLatin1String("pragma")) && !startsWithWord(head, QLatin1String("vacuum"));
-}
-
-// True when a procedure body has a statement that writes a table that is not temporary.
-bool bodyWrites(const QString &body)
-{
-    const QVector<SqlToken> tokens = tokenize(body);
-    auto next = [&](int k) {
-        for (++k; k < tokens.size(); ++k)
-            if (tokens[k].type != SqlToken::Type::Space && tokens[k].type != SqlToken::Type::Comment)
-                return k;
-        return -1;
-    };
-    for (int k = 0; k < tokens.size(); ++k) {
-        const SqlToken &t = tokens[k];
-        if (t.type != SqlToken::Type::Word)
-            continue;
-        const int after = next(k);
-        const bool call = after >= 0 && tokens[after].type == SqlToken::Type::Punct && tokens[after].view(body) == QStringView(u"(");
-        if ((isKeyword(body, t, u"insert") || isKeyword(body, t, u"update") || isKeyword(body, t, u"delete")
-             || isKeyword(body, t, u"replace"))
-            && !call)
-            return true;
-        if (isKeyword(body, t, u"create") || isKeyword(body, t, u"drop") || isKeyword(body, t, u"alter")) {
-            if (after < 0 || !(isKeyword(body, tokens[after], u"temp") || isKeyword(body, tokens[after], u"temporary")))
-                return true;
-        }
-    }
-    return false;
 }
 
 int compareServerText(void *, int lenA, const void *a, int lenB, const void *b)
@@ -1097,6 +1071,10 @@ void EmbeddedBackend::rebuildRoutines()
 Recordset EmbeddedBackend::callProcedure(const QString &database, const QString &name, const QVector<SqlValue> &arguments,
                                          const QString &writtenName)
 {
+    // A C++ procedure that says what it runs runs nothing else: what it writes is read from those.
+    if (!m_nativeRuns.isEmpty() && !m_nativeRuns.last().isEmpty() && !m_nativeRuns.last().contains(name, Qt::CaseInsensitive)
+        && !m_nativeRuns.last().contains(name.section(u'.', 0, 0), Qt::CaseInsensitive))
+        throw DbError(QStringLiteral("The procedure %1 is not among those its caller runs (%2).").arg(name, m_nativeRuns.last().join(QLatin1String(", "))));
     const std::shared_ptr<const Routine> routine = m_routines.procedure(database, name);
     if (!routine && m_routines.hasModes(database, name)) {
         // A procedure that answers in a different shape per mode (its first argument): one file per
@@ -1129,7 +1107,14 @@ Recordset EmbeddedBackend::callProcedure(const QString &database, const QString 
     const QByteArray savepoint = "routine" + QByteArray::number(m_savepoints);
     exec(own ? "BEGIN IMMEDIATE" : QByteArray("SAVEPOINT " + savepoint).constData());
     try {
-        Recordset result = routine->nativeProcedure ? routine->nativeProcedure(*this, complete) : runWithArguments(routine, complete);
+        Recordset result;
+        if (routine->nativeProcedure) {
+            m_nativeRuns.push_back(routine->runs);
+            const auto ran = qScopeGuard([this] { m_nativeRuns.pop_back(); });
+            result = routine->nativeProcedure(*this, complete);
+        } else {
+            result = runWithArguments(routine, complete);
+        }
         exec(own ? "COMMIT" : QByteArray("RELEASE " + savepoint).constData());
         return result;
     } catch (...) {
@@ -1142,11 +1127,14 @@ Recordset EmbeddedBackend::callProcedure(const QString &database, const QString 
 
 bool EmbeddedBackend::routineWrites(const std::shared_ptr<const Routine> &routine)
 {
-    if (routine->nativeProcedure)
-        return true;
     auto found = m_routineWrites.constFind(routine.get());
-    if (found == m_routineWrites.constEnd())
-        found = m_routineWrites.insert(routine.get(), {routine, bodyWrites(routine->body)});
+    if (found == m_routineWrites.constEnd()) {
+        // Read as the server backend reads a procedure it sends; a C++ one that does not say what
+        // it runs is taken to write.
+        const auto written = routine->nativeProcedure ? procedureWrites(m_routines, routine->database, routine->name)
+                                                      : std::optional(readWrites(routine->body, SqlDialect::Engine).tables);
+        found = m_routineWrites.insert(routine.get(), {routine, !written || !written->isEmpty()});
+    }
     return found->second;
 }
 

@@ -222,6 +222,7 @@ private:
     };
     QHash<const Routine *, StreamedBody> m_streamedBodies;
     QHash<const Routine *, std::pair<std::shared_ptr<const Routine>, bool>> m_routineWrites;
+    QVector<QStringList> m_nativeRuns;  // what each C++ procedure under way runs, innermost last
     // The column table of each kept statement, built on its first run.
     struct ColumnTable {
         std::shared_ptr<const Recordset::Columns> columns;

@@ -79,7 +79,9 @@ void registerNativeRoutines()
                                     if (mode != QLatin1String("1") && mode != QLatin1String("3") && mode != QLatin1String("4"))
                                         return Recordset();
                                     return b.callProcedure(billing, QStringLiteral("sp_Search_PCSO_Certificate.") + mode, a);
-                                });
+                                },
+                                {QStringLiteral("sp_Search_PCSO_Certificate.1"), QStringLiteral("sp_Search_PCSO_Certificate.3"),
+                                 QStringLiteral("sp_Search_PCSO_Certificate.4")});
         // A rights save through the suite's procedure, refused unless its editor (the first
         // argument) may edit User Settings.
         QString rights = QStringLiteral("-- @EditorCode VARCHAR(20)\n-- @UserID VARCHAR(20)\n");
@@ -94,7 +96,8 @@ void registerNativeRoutines()
                                 [billing](EmbeddedBackend &b, const QVector<SqlValue> &a) {
                                     b.callProcedure(billing, QStringLiteral("sp_Billing_SaveUserRights.check"), {a.value(0)});
                                     return b.callProcedure(billing, QStringLiteral("spBilling_SaveUserSettings"), a.mid(1));
-                                });
+                                },
+                                {QStringLiteral("sp_Billing_SaveUserRights.check"), QStringLiteral("spBilling_SaveUserSettings")});
         return true;
     }();
     (void)done;

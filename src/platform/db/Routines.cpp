@@ -24,6 +24,7 @@ struct NativeEntry {
     QString header;
     NativeProcedure procedure;
     NativeFunction function;
+    QStringList runs;
 };
 
 QHash<QString, NativeEntry> &nativeProcedures()
@@ -280,14 +281,15 @@ QVector<SqlValue> Routine::completeArguments(const QVector<SqlValue> &given) con
     return out;
 }
 
-void registerNativeProcedure(const QString &database, const QString &name, const QString &header, NativeProcedure procedure)
+void registerNativeProcedure(const QString &database, const QString &name, const QString &header, NativeProcedure procedure,
+                             QStringList runs)
 {
-    nativeProcedures().insert(key(database, name), NativeEntry{database, name, header, std::move(procedure), {}});
+    nativeProcedures().insert(key(database, name), NativeEntry{database, name, header, std::move(procedure), {}, std::move(runs)});
 }
 
 void registerNativeFunction(const QString &database, const QString &name, const QString &header, NativeFunction function)
 {
-    nativeFunctions().insert(key(database, name), NativeEntry{database, name, header, {}, std::move(function)});
+    nativeFunctions().insert(key(database, name), NativeEntry{database, name, header, {}, std::move(function), {}});
 }
 
 QStringList nativeProcedureNames()
@@ -363,6 +365,7 @@ std::shared_ptr<const Routine> RoutineCatalog::procedure(const QString &database
     routine->name = native->name;
     routine->parameters = parseRoutineHeader(native->header, native->name);
     routine->nativeProcedure = native->procedure;
+    routine->runs = native->runs;
     return routine;
 }
 
@@ -373,6 +376,17 @@ bool RoutineCatalog::hasModes(const QString &database, const QString &name) cons
         if (it.key().startsWith(prefix))
             return true;
     return false;
+}
+
+QStringList RoutineCatalog::modes(const QString &database, const QString &name) const
+{
+    const QString prefix = key(database, name) + u'.';
+    QStringList out;
+    for (auto it = m_procedureFiles.constBegin(); it != m_procedureFiles.constEnd(); ++it)
+        if (it.key().startsWith(prefix))
+            out << QFileInfo(it.value()).completeBaseName();
+    out.sort(Qt::CaseInsensitive);
+    return out;
 }
 
 QVector<std::shared_ptr<const Routine>> RoutineCatalog::functions() const

@@ -38,7 +38,11 @@ SqlValue convertToDeclaredType(const SqlValue &value, const QString &declaredTyp
 // parameters as a file would; the arguments arrive complete (defaults filled in) and converted.
 using NativeProcedure = std::function<Recordset(EmbeddedBackend &backend, const QVector<SqlValue> &arguments)>;
 using NativeFunction = std::function<SqlValue(const QVector<SqlValue> &arguments)>;
-void registerNativeProcedure(const QString &database, const QString &name, const QString &header, NativeProcedure procedure);
+// `runs`: the procedures of its database it runs, when running them is all it does; what it writes
+// is then theirs (procedureWrites, StatementWrites.h), and it may run no other. One that names none
+// is taken to write anything.
+void registerNativeProcedure(const QString &database, const QString &name, const QString &header, NativeProcedure procedure,
+                             QStringList runs = {});
 void registerNativeFunction(const QString &database, const QString &name, const QString &header, NativeFunction function);
 // The C++ procedures and functions of the embedded databases, registered when the backend opens.
 void registerNativeRoutines();
@@ -53,6 +57,7 @@ struct Routine {
     QString tableColumns;  // a table-valued function's columns, declared as a table's; empty when scalar
     NativeProcedure nativeProcedure;
     NativeFunction nativeFunction;
+    QStringList runs;  // a C++ procedure's: the procedures it runs (registerNativeProcedure)
 
     // The arguments given, with the missing trailing ones from their defaults, each converted to
     // its declared type. Throws DbError as the server words a wrong argument count.
@@ -71,6 +76,8 @@ public:
     std::shared_ptr<const Routine> procedure(const QString &database, const QString &name) const;
     // True when the procedure is written as one file per mode, "<name>.<mode>.sql", and not as one.
     bool hasModes(const QString &database, const QString &name) const;
+    // The names of its files, "<name>.<mode>", of a procedure written as one file per mode.
+    QStringList modes(const QString &database, const QString &name) const;
     QVector<std::shared_ptr<const Routine>> functions() const;
 
 private:

@@ -457,8 +457,27 @@ ServerBackend::~ServerBackend()
     });
 }
 
+void ServerBackend::setWriteHook(WriteHook hook)
+{
+    m_writeHook = std::move(hook);
+    if (m_writeHook.row && !m_written)
+        m_written = std::make_unique<WrittenTables>();
+}
+
+void ServerBackend::tellWrites(const Statement &statement)
+{
+    if (!m_writeHook.row)
+        return;
+    for (const SqlObjectName &table : m_written->of(statement.sql(), m_defaultDatabase)) {
+        const QString refusal = m_writeHook.row(table.database.toUtf8().constData(), table.name.toUtf8().constData());
+        if (!refusal.isEmpty())
+            throw DbError(refusal);
+    }
+}
+
 Recordset ServerBackend::execute(const Statement &statement)
 {
+    tellWrites(statement);
     if (!m_wait)
         return m_thread->call([&] { return executeHere(statement); });
 
@@ -610,20 +629,19 @@ QString ServerBackend::sentText(const Statement &statement, Dialect dialect)
     if (dialect != Dialect::SqlServer
         || std::none_of(values.cbegin(), values.cend(), [](const SqlValue &v) { return v.kind() == SqlValue::Kind::Amount; }))
         return sql;
-    static const QStringList statementWords{"select", "insert", "update", "delete", "set", "if", "while", "begin", "declare",
-                                            "return", "with", "create", "drop", "alter", "truncate", "merge", "else", "end"};
     QString out;
     int next = 0;
     bool atStart = true;
     bool inCall = false;
     for (const SqlToken &t : tokenize(sql)) {
         const QStringView text = t.view(sql);
+        const bool exec = isKeyword(sql, t, u"exec") || isKeyword(sql, t, u"execute");
         if (t.type == SqlToken::Type::Word && atStart) {
             // A statement that is not one of the server's own is a procedure call (EXEC may be left out).
-            inCall = !statementWords.contains(text.toString().toLower());
+            inCall = exec || !isStatementWord(text);
             atStart = false;
-        } else if (t.type == SqlToken::Type::Word && statementWords.contains(text.toString().toLower())) {
-            inCall = false;
+        } else if (t.type == SqlToken::Type::Word && isStatementWord(text)) {
+            inCall = exec;
         } else if (t.type == SqlToken::Type::Punct && text == u';') {
             atStart = true;
         }
@@ -670,6 +688,7 @@ void ServerBackend::setCommandTimeout(int seconds)
 
 void ServerBackend::setDefaultDatabase(const QString &name)
 {
+    m_defaultDatabase = name;
     if (m_dialect != Dialect::SqlServer || name.isEmpty())
         return;
     QString quoted = name;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Backend.h"
+#include "StatementWrites.h"
 
 #include <QString>
 
@@ -37,6 +38,10 @@ public:
     // Unprefixed names resolve in this database (SQL Server: USE).
     void setDefaultDatabase(const QString &name) override;
     QString connectionString() const override { return m_connectionString; }
+    // The server does not tell the rows a statement writes: before a statement is sent, the hook is
+    // told each table its text would write, read from the text and from the embedded twins of the
+    // procedures it calls (WrittenTables); a table refused there fails the statement unsent.
+    void setWriteHook(WriteHook hook) override;
 
     // What the data source is, read from the driver when the connection opens.
     Dialect dialect() const { return m_dialect; }
@@ -59,6 +64,8 @@ private:
     static QString qtDatabaseNameAsWritten(const QString &connectionString);
     void open(int loginTimeout);
     Recordset executeHere(const Statement &statement);
+    // Tells the write hook what the statement would write; throws its refusal.
+    void tellWrites(const Statement &statement);
     void run(const QString &sql);
     void transaction(bool (QSqlDatabase::*step)());
 
@@ -71,6 +78,9 @@ private:
     int m_timeout = 30;
     std::unique_ptr<Watchdog> m_watchdog;
     std::function<bool()> m_wait;
+    WriteHook m_writeHook;
+    std::unique_ptr<WrittenTables> m_written;  // made with the first hook
+    QString m_defaultDatabase;
 };
 
 } // namespace db

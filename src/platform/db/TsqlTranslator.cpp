@@ -3,6 +3,7 @@
 #include "DbError.h"
 #include "EmbeddedBackend.h"
 #include "SqlLexer.h"
+#include "StatementWrites.h"
 
 #include <QSet>
 
@@ -67,20 +68,6 @@ const QSet<QString> &reservedWords()
 }
 
 bool isReserved(const Item &item) { return item.kind == Item::Word && reservedWords().contains(item.value.toLower()); }
-
-const QSet<QString> &statementWords()
-{
-    static const QSet<QString> words = {
-        QStringLiteral("select"),  QStringLiteral("insert"),  QStringLiteral("update"),  QStringLiteral("delete"),
-        QStringLiteral("with"),    QStringLiteral("create"),  QStringLiteral("drop"),    QStringLiteral("alter"),
-        QStringLiteral("begin"),   QStringLiteral("commit"),  QStringLiteral("rollback"), QStringLiteral("savepoint"),
-        QStringLiteral("release"), QStringLiteral("pragma"),  QStringLiteral("values"),  QStringLiteral("replace"),
-        QStringLiteral("explain"), QStringLiteral("analyze"), QStringLiteral("vacuum"),  QStringLiteral("reindex"),
-        QStringLiteral("attach"),  QStringLiteral("detach"),  QStringLiteral("truncate"), QStringLiteral("declare"),
-        QStringLiteral("set"),     QStringLiteral("if"),      QStringLiteral("print"),   QStringLiteral("end"),
-    };
-    return words;
-}
 
 bool plainIdentifier(const QString &name)
 {
@@ -423,7 +410,7 @@ bool parseProcedureCall(const QVector<Item> &items, TranslatedStatement &out)
         i = 1;
         if (i >= items.size())
             syntaxError(items[0].value);
-    } else if (items[0].kind == Item::Word && statementWords().contains(items[0].value.toLower())) {
+    } else if (items[0].kind == Item::Word && isStatementWord(items[0].value)) {
         return false;
     } else if (items[0].kind == Item::Open) {
         return false;

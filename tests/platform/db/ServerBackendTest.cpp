@@ -217,6 +217,84 @@ TEST(ServerBackend, AmountsReachTheServerAsDecimalsAndProcedureArgumentsAsWritte
     EXPECT_EQ(db::SqlValue::date(QDate(2026, 3, 1)).render(), QStringLiteral("'2026-03-01'"));
 }
 
+// The signed-in user's connection on the server: a statement that would write the hospital's tables
+// outside the gate and outside an UngatedWrites is refused before it is sent, in the gate's words,
+// whether the write is the text's own or that of a procedure it calls (read from the procedure's
+// embedded twin). Reads, read-only procedures, gated saves and ungated writes reach the server.
+TEST(ServerBackend, TheSignedInConnectionSendsNoWriteThatSkippedTheGate)
+{
+    REQUIRE_ODBC_DRIVER();
+    db::Connection::setWriteWatch({});  // as in a normal run: no test's statement is its set-up
+    QTemporaryDir dir;
+    db::Connection conn(odbcBackend(dir));
+    conn.execute(Statement("CREATE TABLE tbNote (IDNum VARCHAR(10), Remarks VARCHAR(100))"));
+    conn.execute(Statement("INSERT INTO tbNote (IDNum, Remarks) VALUES ('1', 'before')"));
+    const auto gateWords = [](const QString &table) { return QStringLiteral("Not allowed: the program tried to change %1.").arg(table); };
+    conn.requireGate(gateWords);
+    const auto remarks = [&] {
+        QStringList out;
+        for (auto rs = conn.execute(Statement("SELECT Remarks FROM tbNote ORDER BY Remarks")); !rs.eof(); rs.moveNext())
+            out << rs.text("Remarks");
+        return out.join(u'|');
+    };
+    // What the driver answers to a text it was sent: the SQLite driver reads no procedure call.
+    const auto answer = [&](const Statement &statement) {
+        try {
+            conn.execute(statement);
+            return QStringLiteral("done");
+        } catch (const db::DbError &e) {
+            return e.description();
+        }
+    };
+    const Statement update = Statement("UPDATE tbNote SET Remarks = ? WHERE IDNum = ?").arg("skipped").arg("1");
+
+    const struct {
+        const char *what;
+        Statement statement;
+        QString refusal;
+    } refused[] = {
+        {"an update", update, gateWords(QStringLiteral("tbNote"))},
+        {"an insert", Statement("INSERT INTO tbNote (IDNum, Remarks) VALUES ('2', 'skipped')"), gateWords(QStringLiteral("tbNote"))},
+        {"a procedure that writes", Statement("Billing..sp_PARS_SaveCharges ?, ?").arg("I").arg("1"),
+         gateWords(QStringLiteral("tbBillDailyBill"))},
+        {"a procedure without a twin", Statement("exec Billing..sp_NoSuchProcedure ?").arg("1"), gateWords(QStringLiteral("Billing..sp_NoSuchProcedure"))},
+    };
+    for (const auto &r : refused) {
+        SCOPED_TRACE(r.what);
+        EXPECT_EQ(answer(r.statement), r.refusal);
+        // Inside a transaction the gate did not open: refused, and the transaction goes on.
+        conn.beginTrans();
+        EXPECT_EQ(answer(r.statement), r.refusal);
+        EXPECT_EQ(conn.transactionDepth(), 1);
+        conn.commitTrans();
+        EXPECT_EQ(remarks(), QStringLiteral("before"));
+    }
+
+    // Sent: a read, a procedure that only reads, and the same writes inside the gate or ungated.
+    EXPECT_EQ(answer(Statement("SELECT Remarks FROM tbNote WHERE IDNum = ?").arg("1")), QStringLiteral("done"));
+    const QString readOnly = answer(Statement("Billing..sp_Search_PCSO_Certificate ?, ?").arg("").arg("1"));
+    EXPECT_TRUE(readOnly.contains(QLatin1String("syntax error"))) << readOnly.toStdString();
+    conn.beginTrans();
+    conn.markGatePassed();
+    EXPECT_EQ(answer(update), QStringLiteral("done"));
+    const QString gatedCall = answer(Statement("Billing..sp_PARS_SaveCharges ?, ?").arg("I").arg("1"));
+    EXPECT_TRUE(gatedCall.contains(QLatin1String("syntax error"))) << gatedCall.toStdString();
+    conn.commitTrans();
+    EXPECT_EQ(remarks(), QStringLiteral("skipped"));
+    {
+        const db::Connection::UngatedWrites loginLog(conn);
+        EXPECT_EQ(answer(Statement("INSERT INTO tbNote (IDNum, Remarks) VALUES ('2', 'logged in')")), QStringLiteral("done"));
+    }
+    EXPECT_EQ(remarks(), QStringLiteral("logged in|skipped"));
+    // The gate's mark ends with its transaction.
+    EXPECT_EQ(answer(update), gateWords(QStringLiteral("tbNote")));
+
+    // Another station's connection is no signed-in user's.
+    db::Connection station(odbcBackend(dir));
+    station.execute(Statement("UPDATE tbNote SET Remarks = 'elsewhere' WHERE IDNum = '1'"));
+    EXPECT_EQ(remarks(), QStringLiteral("elsewhere|logged in"));
+}
+
 TEST(ServerBackend, UnreachableServerIsAnError)
 {
     if (!QSqlDatabase::isDriverAvailable(QStringLiteral("QODBC")))

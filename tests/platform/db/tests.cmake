@@ -7,5 +7,6 @@ billing_add_test(test_platform_db UNRECORDED
     ${CMAKE_CURRENT_LIST_DIR}/ServerBackendTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/TsqlAdapterTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/SchemaAndFuzzTest.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/StatementWritesTest.cpp
   LIBS platform_db)
 target_compile_definitions(test_platform_db PRIVATE DB_TEST_FIXTURES="${CMAKE_CURRENT_LIST_DIR}/fixtures")
