@@ -54,6 +54,9 @@ public:
         std::function<bool()> mayRefuse;
     };
     virtual void setWriteHook(WriteHook hook) { (void)hook; }
+    // Whether a read holds every other station's save until it ends (a file's lock): a long report
+    // is then read in steps, each a statement of its own. A server reads it whole, in its own order.
+    virtual bool readsHoldSaves() const { return false; }
 };
 
 } // namespace db

@@ -69,6 +69,7 @@ public:
     void setWaitHandler(std::function<bool()> handler) override;
     QString connectionString() const override;
     void setWriteHook(WriteHook hook) override;
+    bool readsHoldSaves() const override { return true; }
 
     // Runs SQLite-dialect text (one or more statements), binding the values to its '?' in order.
     // The rows of the last statement that returns rows.

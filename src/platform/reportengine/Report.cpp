@@ -349,7 +349,8 @@ private:
 
 // The values of the fields for each step of a stepped report: each day of its period, or each range
 // of its keys; none when the report reads its rows whole, or when the period's values are not two
-// dates in order (the statement then runs once, as written).
+// dates in order (the statement then runs once, as written). On a server, whose reads hold no save,
+// the rows are read whole, so that no merge of the program's orders what the server ordered.
 QVector<QVector<QVariant>> stepValues(db::Connection &connection, const ReportDefinition &def, const QVector<QVariant> &values)
 {
     QVector<QVector<QVariant>> steps;
@@ -362,6 +363,12 @@ QVector<QVector<QVariant>> stepValues(db::Connection &connection, const ReportDe
         v[def.steps.endField] = last;
         steps.push_back(v);
     };
+    if (!connection.backend().readsHoldSaves()) {
+        // Read whole, ordered by the database alone: a keyed read is one step from no key to none.
+        if (def.steps.keyRows > 0)
+            step(QVariant(), QVariant());
+        return steps;
+    }
     if (def.steps.keyRows > 0) {
         // The keys are a short read of their own.
         const db::Recordset keys = connection.execute(db::Statement(def.steps.keySql));

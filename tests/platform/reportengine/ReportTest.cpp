@@ -1,11 +1,16 @@
 #include "ReportFixture.h"
 
+#include "support/ServerDoubles.h"
+
+#include "platform/db/ServerBackend.h"
 #include "platform/db/Statement.h"
 #include "platform/reportengine/ReportError.h"
 #include "platform/reportengine/ReportsFolder.h"
 
 #include <QDir>
 #include <QFile>
+#include <QMap>
+#include <QSet>
 
 using namespace reportengine;
 using reportengine_test::ReportFixture;
@@ -345,4 +350,91 @@ TEST_F(ReportOpening, ARowWithAnUnreadableStoredDateShowsWithTheDateEmpty)
     const auto typed = parseDefinition(QStringLiteral("[data]\nselect DateDiff(day, '13/45/2026', GetDate()) as Days\n[columns]\nDays\n"),
                                        QStringLiteral("Typed.rpt"));
     EXPECT_TRUE(errorOf([&] { Report(typed).fetch(db.connection()); }).contains(QStringLiteral("Conversion failed")));
+}
+
+class ReportSteps : public ReportFixture {};
+
+// A report read a day at a time prints every name once, with the figures of its whole read: on the
+// embedded files the days are ordered and merged by one comparison; a server (here SQLite's binary
+// order through its ODBC driver: capitals before small letters, 'Ñ' after 'z') reads it whole, in its
+// own order, with no merge of the program's.
+TEST_F(ReportSteps, EveryNamePrintsOnceWithTheFiguresOfTheWholeReadOnEitherEngine)
+{
+    const char *const names[] = {"de Aguilar, Teresita", "DE LEON, LIZA",     "dela Cruz-Reyes, Jose", "De Guzman, Ramon",
+                                 "Peña, Wilfredo",       "PEREZ, ANA",        "Muñoz, Carlo",          "MUNOZ, CARLO",
+                                 "Santo Niño Clinic",    "sto. Niño Parish",  "O'Brien, Mark",         "d_Rosario, Maria"};
+    const QDate first(2026, 3, 1);
+    struct Line {
+        QString name;
+        QDate day;
+        int lineNo;
+        Money amount;
+    };
+    QVector<Line> lines;
+    QMap<QString, Money> hand;
+    for (int n = 0; n < int(std::size(names)); ++n)
+        for (int d = 0; d < 3; ++d)
+            if ((n + d) % 5 != 4) {
+                const Money amount = *Money::parse(QStringLiteral("%1.%2").arg(1000 * (n + 1) + 37 * d).arg(5 * (n + d) % 100, 2, 10, QLatin1Char('0')));
+                lines.push_back({QString::fromUtf8(names[n]), first.addDays(d), int(lines.size()) + 1, amount});
+                hand[QString::fromUtf8(names[n])] += amount;
+            }
+
+    auto check = [&](db::Connection &connection, const QString &table) {
+        auto definition = [&](bool stepped) {
+            return Report(parseDefinition(
+                QStringLiteral("[report]\ntitle: Names\n[parameters]\nStartDate date\nEndDate date\n[data]\n"
+                               "select L.Department, L.TransDate, L.[LineNo], L.Amount from %1 L\n"
+                               " where L.TransDate between {?StartDate} and {?EndDate}\n"
+                               " order by L.Department, L.TransDate, L.[LineNo]\n%2"
+                               "[columns]\nDepartment width=40\nTransDate width=20 format=\"MM/dd/yyyy\"\nAmount width=30 align=right sum\n"
+                               "[group Department]\ntext bold: {Department}\nsubtotal: Total {Department}\n[totals]\ncaption: Total\n")
+                    .arg(table, stepped ? QStringLiteral("[steps]\ndays: StartDate EndDate\norder: Department, TransDate, LineNo\n") : QString()),
+                QStringLiteral("Names.rpt")));
+        };
+        Report stepped = definition(true), whole = definition(false);
+        for (Report *r : {&stepped, &whole})
+            r->setParameters({QStringLiteral("03/01/2026"), QStringLiteral("03/03/2026")});
+        auto groups = [&](const Document &doc) {
+            QVector<std::pair<QString, Money>> out;
+            for (const FlowItem &it : doc.flow)
+                if (it.kind == FlowItem::Kind::Subtotal)
+                    out.push_back({it.text(0).mid(6), it.sums()[2]});
+            return out;
+        };
+        const Document steppedDoc = stepped.fetch(connection, printDate);
+        const Document wholeDoc = whole.fetch(connection, printDate);
+        const QVector<std::pair<QString, Money>> printed = groups(steppedDoc);
+        EXPECT_EQ(printed, groups(wholeDoc));
+        QSet<QString> seen;
+        for (const auto &[name, total] : printed) {
+            EXPECT_FALSE(seen.contains(name)) << "printed twice: " << name.toStdString();
+            seen.insert(name);
+            EXPECT_EQ(total, hand.value(name)) << name.toStdString();
+        }
+        EXPECT_EQ(seen.size(), hand.size());
+        EXPECT_EQ(layoutText(Layout(std::make_shared<const Document>(steppedDoc))),
+                  layoutText(Layout(std::make_shared<const Document>(wholeDoc))));
+    };
+
+    // A name column as the schema declares one: compared as the server compares texts.
+    db.run(QStringLiteral("CREATE TABLE Billing.tbNamedLines (TransDate DATETIME, LineNo INTEGER, Department VARCHAR(40) COLLATE TSQL, Amount MONEY);"));
+    auto fill = [&](db::Connection &connection, const QString &table) {
+        for (const Line &l : lines)
+            connection.execute(db::Statement(QStringLiteral("INSERT INTO %1 VALUES (?, ?, ?, ?)").arg(table))
+                                   .arg(l.day.toString(Qt::ISODate)).num(l.lineNo).arg(l.name).num(l.amount));
+    };
+    fill(db.connection(), QStringLiteral("Billing..tbNamedLines"));
+    {
+        SCOPED_TRACE("the embedded files");
+        check(db.connection(), QStringLiteral("Billing..tbNamedLines"));
+    }
+    if (!testing_support::odbcDriverInstalled("[SQLite3]"))
+        GTEST_SKIP() << "the SQLite ODBC driver (libsqliteodbc) or Qt's ODBC plugin (libqt6sql6-odbc) is not installed: the server was not read";
+    QTemporaryDir dir;
+    db::Connection server(std::make_unique<db::ServerBackend>(QStringLiteral("DRIVER=SQLite3;Database=%1/odbc.db").arg(dir.path())));
+    server.execute(db::Statement("CREATE TABLE tbNamedLines (TransDate DATETIME, [LineNo] INTEGER, Department VARCHAR(40), Amount DECIMAL(19,4))"));
+    fill(server, QStringLiteral("tbNamedLines"));
+    SCOPED_TRACE("a server of another collation");
+    check(server, QStringLiteral("tbNamedLines"));
 }
