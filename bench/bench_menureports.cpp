@@ -1,9 +1,10 @@
 // Every report definition of REPORTS/ whose sample values ("<name>.params") hold a period, run over a
 // month in a hospital-size database the way the report window runs it: the rows read in batches of
 // 1,000 with the count shown after each (the events served, as the viewer serves them), the pages of
-// the first batches laid out once the read is over, then the whole report laid out with the pages
-// counted every 20 (the events served again). `fill_ms` is the read and the first pages, `layout_ms`
-// the whole lay-out after it (the manual time is the two together).
+// the first batches laid out once the read is over, the rows put together (the events served after
+// each batch), then the whole report laid out with the pages counted every 20 (the events served
+// again). `fill_ms` is the read, the first pages and the putting together, `layout_ms` the whole
+// lay-out after it (the manual time is the two together).
 //
 // A period: the parameters StartDate (or ReportDate) and EndDate, both given a date, the first not
 // after the second; else the first two dates of the sample values, in that order. The start becomes
@@ -16,7 +17,8 @@
 // (`layout_kept_mb`, the pages), the address space it took (`layout_virtual_mb`, reserved or not), and
 // what the process holds after the fill (`document_mb`, the engine's page cache included). `unserved_ms`
 // is the longest the window went without its events served (its count and Cancel) in fill and lay-out.
-// BENCH_MENUREPORTS_GAPS set prints every stretch over 20 ms without the events served, and after what.
+// BENCH_MENUREPORTS_GAPS set prints every stretch over 20 ms without the events served, and after what
+// (in the viewer, what its progress showed at the stretch's end).
 // Viewer/<name>/<period> fills the report window's viewer itself (its group tree shown), from the
 // start to the pages shown. Pdf/<name>/year writes a year's PDF of the report as the viewer's PDF
 // button does, the events served every 20 pages (`pdf_ms`, `pdf_mb` the file, `pdf_peak_mb` the memory
@@ -40,6 +42,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QLabel>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
@@ -243,7 +246,8 @@ struct Filled {
 };
 
 // The viewer's read: batches with the count shown and the events served after each, then the first
-// batches' pages laid out while the read is over.
+// batches' pages laid out while the read is over, then the rows put together, the events served after
+// each batch.
 Filled fill(const reportengine::Report &report)
 {
     int read = 0;
@@ -261,13 +265,17 @@ Filled fill(const reportengine::Report &report)
             served();
         }
     };
+    auto building = [&](int) {
+        served.phase = "rows put together";
+        served();
+    };
     Filled out;
     // While a statement runs the viewer serves its events too.
     const db::Connection::LongRead longRead(connection(), [] {
         served();
         return true;
     });
-    out.document = std::make_shared<const reportengine::Document>(report.fetchInBatches(connection(), 1000, reading, firstPages));
+    out.document = std::make_shared<const reportengine::Document>(report.fetchInBatches(connection(), 1000, reading, firstPages, building));
     out.rows = std::max(read, out.document->dataSets.isEmpty() ? 0 : out.document->dataSets.front().recordCount());
     return out;
 }
@@ -357,8 +365,13 @@ void Viewer(benchmark::State &state, const Case *c)
         viewer.show();
         QElapsedTimer clock;
         qint64 last = 0, longest = 0;
+        const QLabel *progress = viewer.findChild<QLabel *>(QStringLiteral("lblProgress"));
+        const bool gaps = qEnvironmentVariableIsSet("BENCH_MENUREPORTS_GAPS");
         const auto shown = [&] {
             const qint64 now = clock.nsecsElapsed();
+            if (gaps && now - last > 20000000)
+                std::fprintf(stderr, "gap %.1f ms ending at %.1f ms (%s)\n", (now - last) / 1e6, now / 1e6,
+                             progress && progress->isVisible() ? qPrintable(progress->text()) : "the pages shown");
             longest = std::max(longest, now - last);
             last = now;
         };

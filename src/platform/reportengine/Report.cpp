@@ -514,14 +514,17 @@ public:
     // The parts of a streamed report: what comes before its rows, and what follows them.
     void opening(const ReportDefinition &def, const QVector<QVariant> &values, const QVector<db::Recordset> &sets);
     void closing(const ReportDefinition &def, const QVector<QVariant> &values, const QVector<db::Recordset> &sets);
-    // `detail`: the detail rows in the batches they were read in (null: sets[0] whole).
+    // `detail`: the detail rows in the batches they were read in (null: sets[0] whole); `built`, when
+    // given, is told the detail rows put in so far after each batch of them, and may throw to stop.
     void buildReport(const ReportDefinition &def, const QVector<QVariant> &values, const QVector<db::Recordset> &sets,
-                     const QHash<QString, QVector<QVariant>> *subValues, const QVector<db::Recordset> *detail = nullptr);
+                     const QHash<QString, QVector<QVariant>> *subValues, const QVector<db::Recordset> *detail = nullptr,
+                     const std::function<void(int rows)> &built = {});
 
 private:
     void band(const Band &b, const ValueScope &scope, bool keep, const QHash<QString, QVector<QVariant>> *subValues);
     // One table per batch of rows, all of the same columns: the captions and sums name the first.
-    void table(const ReportDefinition &def, const ValueScope &base, const QVector<db::Recordset> &batches);
+    void table(const ReportDefinition &def, const ValueScope &base, const QVector<db::Recordset> &batches,
+               const std::function<void(int rows)> &built);
 
     Document &m_doc;
     db::Connection &m_conn;
@@ -627,7 +630,8 @@ void Builder::band(const Band &b, const ValueScope &scope, bool keep, const QHas
 }
 
 void Builder::buildReport(const ReportDefinition &def, const QVector<QVariant> &values, const QVector<db::Recordset> &sets,
-                          const QHash<QString, QVector<QVariant>> *subValues, const QVector<db::Recordset> *detail)
+                          const QHash<QString, QVector<QVariant>> *subValues, const QVector<db::Recordset> *detail,
+                          const std::function<void(int rows)> &built)
 {
     ValueScope scope;
     scope.definition = &def;
@@ -645,7 +649,7 @@ void Builder::buildReport(const ReportDefinition &def, const QVector<QVariant> &
     const QVector<db::Recordset> whole = hasDetail && !detail ? QVector<db::Recordset>{sets[0]} : QVector<db::Recordset>();
     const QVector<db::Recordset> &batches = detail ? *detail : whole;
     if (hasDetail && !def.columns.isEmpty())
-        table(def, scope, batches);
+        table(def, scope, batches, built);
     if (hasDetail) {
         // The report footer reads the last row.
         scope.row = -1;
@@ -701,7 +705,8 @@ void Builder::closing(const ReportDefinition &def, const QVector<QVariant> &valu
     band(def.reportFooter, scope, false, nullptr);
 }
 
-void Builder::table(const ReportDefinition &def, const ValueScope &base, const QVector<db::Recordset> &batches)
+void Builder::table(const ReportDefinition &def, const ValueScope &base, const QVector<db::Recordset> &batches,
+                    const std::function<void(int rows)> &built)
 {
     const db::Recordset &rs = batches.first();
     FlowTable t;
@@ -775,6 +780,7 @@ void Builder::table(const ReportDefinition &def, const ValueScope &base, const Q
     Place previous;
     bool first = true;
     Place last;
+    int done = 0;
     for (int k = 0; k < batches.size(); ++k) {
         const db::Recordset &batch = batches[k];
         const int n = batch.recordCount();
@@ -831,6 +837,9 @@ void Builder::table(const ReportDefinition &def, const ValueScope &base, const Q
             previous = Place{k, r};
             last = previous;
         }
+        done += n;
+        if (built)
+            built(done);
     }
     if (total > 0)
         for (int g = levels - 1; g >= 0; --g)
@@ -931,7 +940,7 @@ void Report::fetchInBatches(db::Connection &connection, int batchRows, const std
 }
 
 Document Report::fetchInBatches(db::Connection &connection, int batchRows, const Reading &reading, const Read &read,
-                                const QDateTime &printDate) const
+                                const Building &building, const QDateTime &printDate) const
 {
     const ReportDefinition &def = *m_definition;
     const db::Connection::LongRead longRead(connection);
@@ -954,17 +963,17 @@ Document Report::fetchInBatches(db::Connection &connection, int batchRows, const
         reading(rows);
     });
     // The statement is done: what follows holds no other station.
-    auto build = [&](int count) {
+    auto build = [&](int count, const Building &built) {
         const QVector<db::Recordset> first = batches.mid(0, std::clamp(count, 1, int(batches.size())));
         Document doc = emptyDocument(printDate);
         doc.dataSets = sets;
         doc.dataSets[0] = first.first();
         Builder b(doc, connection);
-        b.buildReport(def, m_values, doc.dataSets, &m_subValues, &first);
+        b.buildReport(def, m_values, doc.dataSets, &m_subValues, &first, built);
         return doc;
     };
-    read(int(batches.size()), build);
-    return build(int(batches.size()));
+    read(int(batches.size()), [&](int count) { return build(count, {}); });
+    return build(int(batches.size()), building);
 }
 
 void Report::prepare(db::Connection &connection) const

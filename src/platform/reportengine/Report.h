@@ -146,14 +146,17 @@ public:
     // runs (on the embedded files a read holds every other station's save), `reading` gets the number
     // of rows read after each batch: a count to show and a Cancel to hear, nothing longer. Once the
     // statement is done, `read` gets the number of batches and a function that builds the document
-    // of the first n of them as fetch() would if they were all (their sums, their pages). Returns the
-    // document of all rows, which lays out into the same pages as fetch()'s (its detail rows in one
-    // table per batch). Throws ReportError as fetch() does, and lets through what the two throw.
+    // of the first n of them as fetch() would if they were all (their sums, their pages). Then the
+    // document of all rows is put together, `building` (when given) told the rows put in so far after
+    // each batch: a long report takes a while there too. Returns that document, which lays out into
+    // the same pages as fetch()'s (its detail rows in one table per batch). Throws ReportError as
+    // fetch() does, and lets through what the three throw.
     using FirstBatches = std::function<Document(int batches)>;
     using Reading = std::function<void(int rowsRead)>;
     using Read = std::function<void(int batches, const FirstBatches &firstBatches)>;
+    using Building = std::function<void(int rowsBuilt)>;
     Document fetchInBatches(db::Connection &connection, int batchRows, const Reading &reading, const Read &read,
-                            const QDateTime &printDate = QDateTime::currentDateTime()) const;
+                            const Building &building = {}, const QDateTime &printDate = QDateTime::currentDateTime()) const;
 
 private:
     // A document with this report's definition, texts and values, and nothing read yet.

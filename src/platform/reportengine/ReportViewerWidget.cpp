@@ -338,6 +338,14 @@ bool ReportViewerWidget::fill(const Report &report, db::Connection &connection, 
                 throw ViewerClosed{};
         }
     };
+    // Then the rows read are put together: the count and Cancel after each batch of them.
+    auto building = [&](int) {
+        if (stopped())
+            throw ViewerClosed{};
+        showProgress(read);
+        if (!serve())
+            throw ViewerClosed{};
+    };
     // Read, then laid out: a long report's pages take a while too, the window alive, the count
     // shown, Cancel heard.
     std::unique_ptr<Layout> layout;
@@ -345,7 +353,7 @@ bool ReportViewerWidget::fill(const Report &report, db::Connection &connection, 
         std::shared_ptr<const Document> document;
         {
             const db::Connection::LongRead longRead(connection, waiting);
-            document = std::make_shared<const Document>(report.fetchInBatches(connection, m_batchRows, reading, firstPages, printDate));
+            document = std::make_shared<const Document>(report.fetchInBatches(connection, m_batchRows, reading, firstPages, building, printDate));
         }
         // The pages of the first rows stay shown while the whole is laid out; the page the clerk went
         // to stays shown after.

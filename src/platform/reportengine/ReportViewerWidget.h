@@ -96,7 +96,7 @@ signals:
     // While filling: a batch was read and its count shown (rows: read so far).
     void rowsRead(int rows);
     // While filling: the progress shown was brought up to date (rows: read so far), after each batch
-    // and while a statement runs.
+    // and while a statement runs, and after each batch put together once the reading is done.
     void progressShown(int rows);
     // While a filled report is laid out: the pages laid out so far, shown.
     void pagesLaid(int pages);

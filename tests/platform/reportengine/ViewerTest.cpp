@@ -694,6 +694,51 @@ TEST_F(FillingTheViewer, AServersLongReadIsCancelledFromTheViewerToo)
     EXPECT_EQ(server.execute(db::Statement("SELECT 2 AS n")).value(0).toInt(), 2);
 }
 
+// Once read, a long report's rows are put together before its pages are laid out: the count stays
+// shown and Cancel is heard after each batch of them, the first pages still shown. Cancelled there,
+// no page is laid out and the window shows none.
+TEST_F(FillingTheViewer, PuttingTogetherALongReportsRowsShowsTheCountAndIsCancelled)
+{
+    addLedgerLines(1200);
+    const Report report(parseDefinition(QStringLiteral(
+        "[report]\ntitle: Lines\n[data]\nselect L.Description, L.Amount from Billing..tbLedger L\n"
+        "[columns]\nDescription width=60\nAmount width=30 align=right sum\n[totals]\ncaption: Total\n"
+        "[page-footer]\nrow: | | Page {#Page} of {#Pages}\n"), QStringLiteral("Lines.rpt")));
+    viewer.setBatchRows(100);
+    auto *cancel = viewer.findChild<QToolButton *>(QStringLiteral("cmdCancelReport"));
+    auto *progress = viewer.findChild<QLabel *>(QStringLiteral("lblProgress"));
+    auto *pageCount = viewer.findChild<QLabel *>(QStringLiteral("lblPageCount"));
+    ASSERT_TRUE(cancel && progress && pageCount);
+    bool laid = false;
+    QObject::connect(&viewer, &ReportViewerWidget::pagesLaid, &viewer, [&](int) { laid = true; });
+    // What is shown once the first pages are (the read over) and before the lay-out of the whole.
+    QStringList shown;
+    int cancelAt = 5;
+    QObject::connect(&viewer, &ReportViewerWidget::progressShown, &viewer, [&](int) {
+        if (viewer.pageCount() == 0 || laid)
+            return;
+        shown << progress->text();
+        EXPECT_TRUE(cancel->isVisible());
+        EXPECT_EQ(pageCount->text(), QStringLiteral("of %1, reading...").arg(viewer.pageCount()));
+        if (int(shown.size()) == cancelAt)
+            QTest::mouseClick(cancel, Qt::LeftButton);
+    });
+    EXPECT_FALSE(viewer.fill(report, db.connection()));
+    EXPECT_EQ(shown, QStringList(cancelAt, QStringLiteral("%L1 rows read...").arg(1200))) << "heard at once";
+    EXPECT_FALSE(laid);
+    EXPECT_EQ(viewer.pageCount(), 0);
+    EXPECT_FALSE(viewer.isReading());
+    EXPECT_FALSE(cancel->isVisible());
+
+    cancelAt = -1;
+    shown.clear();
+    ASSERT_TRUE(viewer.fill(report, db.connection()));
+    EXPECT_GE(shown.size(), 12) << "after each batch of 100";
+    EXPECT_TRUE(laid);
+    const Layout whole(std::make_shared<const Document>(report.fetch(db.connection())));
+    EXPECT_EQ(viewer.pageCount(), whole.pageCount());
+}
+
 // A long report's pages are laid out with the count shown and Cancel heard, the first pages still
 // shown and the page count saying what is going on; cancelled there, the window shows no page and
 // reads no more. Laid out whole, the count goes and the pages are all there.
