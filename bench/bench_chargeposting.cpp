@@ -73,7 +73,7 @@ void removeAdmission()
 // and a split.
 void prepareAdmission()
 {
-    admission = hospNum = QStringLiteral("9000001");
+    admission = hospNum = QStringLiteral("9000002");  // not the cost stay of bench_savecost
     removeAdmission();
     db::Connection &c = connection();
     const companions::UngatedWrite setUp(c, companions::Ungated::SetUp);
