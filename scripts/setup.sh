@@ -9,7 +9,7 @@ PACKAGES=(
   libsqlite3-dev unixodbc-dev tdsodbc libsqliteodbc
   libxlsxwriter-dev
   googletest libgtest-dev libgmock-dev libbenchmark-dev
-  poppler-utils xvfb xauth openbox unzip
+  poppler-utils xvfb xauth openbox xdotool unzip
 )
 
 missing=()

@@ -2,7 +2,8 @@
 # Runs the built tests on virtual X displays with a window manager, as on a clerk's screen: each of
 # JOBS shards (3 unless set) gets its own Xvfb display at 1366x768 with openbox managing its
 # windows, and runs every JOBS-th test one after another, so no two tests fight over the active
-# window. Extra arguments go to ctest (-R scenarios, say). Needs xvfb, xauth and openbox.
+# window. Extra arguments go to ctest (-R scenarios, say). Needs xvfb, xauth and openbox (and
+# xdotool for the keys typed through the X server; without it that test is skipped).
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 

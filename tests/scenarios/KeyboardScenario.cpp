@@ -29,7 +29,9 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPointer>
+#include <QProcess>
 #include <QPushButton>
+#include <QStandardPaths>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QToolButton>
@@ -480,6 +482,66 @@ TEST(Keyboard, EveryWindowTakesTheKeysTypedAsItShows)
         }
     }
     EXPECT_FALSE(tried.isEmpty());
+}
+
+// The auditor's password typed through the X server as its prompt opens: its first keys before the
+// window system has the prompt shown (they go to the screen under it), the rest the moment it shows,
+// before it is the active window. Every key reaches the prompt's box, in order, none the screen, and
+// the password opens the confirmation tab.
+TEST(Keyboard, APromptTakesTheKeysTheWindowSystemSendsAsItShows)
+{
+    if (QGuiApplication::platformName() != QLatin1String("xcb"))
+        GTEST_SKIP() << "keys typed through the X server need an X display (QT_QPA_PLATFORM=xcb)";
+    const QString xdotool = QStandardPaths::findExecutable(QStringLiteral("xdotool"));
+    if (xdotool.isEmpty())
+        GTEST_SKIP() << "xdotool, which types through the X server, is not installed (apt-get install xdotool)";
+    // A hospital whose stays have the confirmation tab.
+    DemoDay day(QStringLiteral("admin"), QStringLiteral("VELK"));
+    day.find(QStringLiteral("260302"));
+    core::BillingScreen *open = core::openBillingScreen(core::ScreenKind::InPatient);
+    ASSERT_TRUE(open) << day.prompter.lastText().toStdString();
+    auto *s = qobject_cast<inpatient::frmInPatient *>(open->window());
+    ASSERT_TRUE(s);
+    ASSERT_TRUE(testing_support::activate(s));
+    // The texts of every box of the main window, the screen's among them (not the prompt's).
+    auto boxTexts = [&day] {
+        QStringList texts;
+        for (QWidget *w : day.main->findChildren<QWidget *>())
+            if (const std::optional<QString> text = typedTextOf(w); text && w->window() == day.main.get())
+                texts << w->objectName() + QLatin1Char('=') + *text;
+        return texts;
+    };
+    // Keys typed through the X server into the window it has focused; the tool waits for the
+    // server to take them before it ends.
+    auto typeThroughTheServer = [&xdotool](const QString &text) {
+        QProcess keys;
+        keys.start(xdotool, {QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("0"), text});
+        EXPECT_TRUE(keys.waitForFinished(60000) && keys.exitStatus() == QProcess::NormalExit && keys.exitCode() == 0)
+            << "xdotool: " << keys.readAllStandardError().toStdString();
+    };
+    const QString password = QStringLiteral("AUDIT2026");
+    QString typed = QStringLiteral("(no prompt)");
+    day.prompter.onDialog([&](QDialog &d) {
+        auto *box = d.findChild<QLineEdit *>(QStringLiteral("txtPassword"));
+        EXPECT_TRUE(box);
+        if (!box)
+            return int(QDialog::Rejected);
+        const QStringList before = boxTexts();
+        // Shown as the program shows it (modal, over the whole program); the event loop does not
+        // run until the keys are typed: the prompt is not the active window.
+        typeThroughTheServer(password.left(5));
+        d.setWindowModality(Qt::ApplicationModal);
+        d.show();
+        typeThroughTheServer(password.mid(5));
+        (void)QTest::qWaitFor([&] { return box->text() == password; }, 10000);
+        typed = box->text();
+        EXPECT_EQ(boxTexts(), before) << "keys landed in the main window";
+        testing_support::press(Qt::Key_Return);
+        return d.result();
+    });
+    testing_support::clickTab(s->tabs(), 6);
+    EXPECT_EQ(typed, password);
+    EXPECT_EQ(s->tabs()->currentIndex(), 6) << day.prompter.lastText().toStdString();
 }
 
 
