@@ -1955,12 +1955,12 @@ GO
 -- or credited, leave of its charges (fn_ShareRooms, read once), its lines in the order saved, the
 -- primary's share of a line before the second HMO's. CreditedUnits: what the ledger already credited
 -- to the account ('HM' credit lines under its account, the primary's the one its shares name or else
--- the bill's; those that name no account are the primary's, and every one but the second HMO's while
--- neither names an account). A credit under any other company is that company's, set against no
--- other's shares. DueUnits: what the account still owes on the line, its credits set against its
--- shares line by line in the order saved, so that a share the ledger already credited is never
--- counted twice. OwedUnits: of that, what the bill still owes (the ledger's balance), the primary's
--- lines first, in the order saved. Amounts in ten-thousandths of a peso; the embedded engine's
+-- the bill's; one that names no account is the bill's account's, the stay's as it stands). A credit
+-- under any other company is that company's, set against no other's shares. DueUnits: what the
+-- account still owes on the line, its credits set against its own shares (its slot and account) line
+-- by line in the order saved, so that a share the ledger already credited is never counted twice.
+-- OwedUnits: the same, what the account owes whatever another payer paid (the patient's payments go
+-- against the patient's part). Amounts in ten-thousandths of a peso; the embedded engine's
 -- functions/Billing/fn_BillHMOShares.sql states the same rule. The stay's lines are read grouped
 -- (charges per code and item, credits per account, its doctors) and each running figure (a
 -- department's earlier lines, an account's earlier shares, the HMOs' earlier dues) is a running sum,
@@ -1988,9 +1988,7 @@ WITH charged AS (
      GROUP BY L.AccountNum
 ), stay AS (
     SELECT COALESCE((SELECT P.AccountNum FROM Patient_Data..tbPatient P WHERE P.IDNum = @IDNum),
-                    (SELECT O.AccountNum FROM Patient_Data..tbOutPatient O WHERE O.IDNum = @IDNum)) AS AccountNum,
-           ISNULL((SELECT CAST(ROUND(SUM(B.Balance) * 10000, 0) AS BIGINT) FROM dbo.tbBillBalance B WHERE B.IDNum = @IDNum), 0)
-               AS BalanceUnits
+                    (SELECT O.AccountNum FROM Patient_Data..tbOutPatient O WHERE O.IDNum = @IDNum)) AS AccountNum
 ), saved AS (
     SELECT H.LineID, {H.Detailed} AS Detailed, H.RevenueID, H.ItemID, H.PrimaryAccount, H.SecondaryAccount,
            H.PrimaryAmount, H.SecondaryAmount,
@@ -2039,8 +2037,9 @@ WITH charged AS (
                            WHERE NOT EXISTS (SELECT 1 FROM dbo.tbBillHMOCharges Z
                                               WHERE Z.IDNum = @IDNum AND Z.SecondaryAccount <> '''' AND Z.SecondaryAccount = c.AccountNum
                                                 AND Z.SecondaryAccount <> H.PrimaryAccount)
-                             AND (ISNULL(c.AccountNum, '''') = ''''
-                                  OR c.AccountNum = COALESCE(NULLIF(H.PrimaryAccount, ''''), t.AccountNum, c.AccountNum))) AS CreditedUnits
+                             AND (COALESCE(NULLIF(H.PrimaryAccount, ''''), t.AccountNum, '''') = ''''
+                                  OR COALESCE(NULLIF(c.AccountNum, ''''), t.AccountNum, '''')
+                                     = COALESCE(NULLIF(H.PrimaryAccount, ''''), t.AccountNum, ''''))) AS CreditedUnits
                    WHERE H.PrimaryAmount > 0
                   UNION ALL
                   SELECT 2, H.SecondaryAccount,
@@ -2051,15 +2050,13 @@ WITH charged AS (
 ), due AS (
     SELECT k.Detailed, k.Slot, k.AccountNum, k.LineID, k.RevenueID, k.ItemID, k.Part, k.ChargeUnits, k.ShareUnits, k.CreditedUnits,
            CASE WHEN k.Remaining <= 0 THEN 0 WHEN k.Remaining > k.ShareUnits THEN k.ShareUnits ELSE k.Remaining END AS DueUnits
-      FROM (SELECT S.*, SUM(S.ShareUnits) OVER (PARTITION BY S.Slot ORDER BY S.LineID ROWS UNBOUNDED PRECEDING) - S.CreditedUnits
+      FROM (SELECT S.*, SUM(S.ShareUnits) OVER (PARTITION BY S.Slot, S.AccountNum ORDER BY S.LineID ROWS UNBOUNDED PRECEDING) - S.CreditedUnits
                             AS Remaining
               FROM shares S) k
 )
 SELECT D.Detailed, D.Slot, D.AccountNum, D.LineID, D.RevenueID, D.ItemID, D.Part, D.ChargeUnits, D.ShareUnits, D.CreditedUnits,
-       D.DueUnits, CASE WHEN D.Room <= 0 THEN 0 WHEN D.Room > D.DueUnits THEN D.DueUnits ELSE D.Room END AS OwedUnits
-  FROM (SELECT u.*, t.BalanceUnits
-                    - ISNULL(SUM(u.DueUnits) OVER (ORDER BY u.Slot, u.LineID ROWS BETWEEN UNBOUNDED PRECEDING AND 1 PRECEDING), 0) AS Room
-          FROM due u CROSS JOIN stay t) D;';
+       D.DueUnits, D.DueUnits AS OwedUnits
+  FROM due D;';
 SET @function = REPLACE(REPLACE(@function, N'{H.Detailed}', CASE WHEN @detailed = 1 THEN N'H.Detailed' ELSE N'0' END),
                        N'{X.Detailed}', CASE WHEN @detailed = 1 THEN N'X.Detailed' ELSE N'0' END);
 EXEC (@function);
@@ -2083,9 +2080,9 @@ SELECT s.IDNum, x.Detailed, x.Slot, x.AccountNum, x.LineID, x.RevenueID, x.ItemI
 GO
 
 -- vwBillHMOShares: per share line and account, its charges, the share, what the account was credited
--- in all and what it still owes on the line (Owed). What the HMOs owe together never exceeds what
--- the bill still owes (the ledger's balance): the primary's lines first, in the order saved. The
--- Owed of an account, with what is left of the bill to the patient, makes up the ledger's balance.
+-- in all and what it still owes on the line (Owed), whatever another payer paid. The Owed of every
+-- account, with the patient's part (negative where the patient paid beyond it), makes up the
+-- ledger's balance.
 CREATE OR ALTER VIEW dbo.vwBillHMOShares AS
 SELECT s.IDNum, x.Detailed, x.Slot, x.AccountNum, x.LineID, x.RevenueID, x.ItemID, x.Part,
        CAST(x.ChargeUnits / 10000.0 AS MONEY) AS Charges,
