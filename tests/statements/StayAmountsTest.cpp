@@ -797,6 +797,55 @@ TEST_F(StayAmounts, APatientsDepositNeverPaysTheHMOsShare)
     expectEveryFormIsTheLedgers(id, in);
 }
 
+// Two doctors of one name: 260314's fees are REYES's (1001) 6,421.42 and SANTOS's (1002) 885.71; once
+// REYES's record carries SANTOS's name, every paper of the stay still prints two fee rows, each
+// doctor's own, open and closed, and the day's doctors' income report two doctors.
+TEST_F(StayAmounts, TwoDoctorsOfOneNamePrintEachHisOwnFees)
+{
+    db::Connection &c = session.connection();
+    const QString id = QStringLiteral("260314");
+    c.execute(db::Statement("update Build_File..tbCoDoctor set LastName = 'SANTOS', FirstName = 'MARIA LOURDES', MiddleName = 'DELA PAZ' "
+                            "where DoctorID = '1001'"));
+    const QString name = QStringLiteral("SANTOS, MARIA LOURDES");
+    const QString client = core::g().ClientName;
+    const QString printer = core::g().PrinterName;
+    const auto restore = qScopeGuard([&] {
+        core::g().ClientName = client;
+        core::g().PrinterName = printer;
+    });
+    auto expectTwoFees = [&](const char *state) {
+        show(in, id, core::stayAmounts(c, id));
+        StatementCommands engine(in);
+        core::g().ClientName = QStringLiteral("VELK");  // the by-department statement prints the fees there
+        const std::pair<const char *, std::function<void()>> papers[] = {
+            {"billing letter", [&] { engine.PrintBillingLetter(); }},
+            {"by date", [&] { engine.PrintLedgerByDate(QStringLiteral("N")); }},
+            {"by department", [&] { engine.PrintLedgerByDepartment(QStringLiteral("N")); }},
+            {"original by date", [&] { engine.PrintOriginalByDate(); }},
+            {"original by department", [&] { engine.PrintOriginalByDept(); }},
+            {"package deal", [&] { engine.PrintPackageNonTabular(); }}};
+        for (const QString &variant : {QString(), QStringLiteral("hp LaserJet 1320")}) {
+            core::g().PrinterName = variant;
+            for (const auto &[paperName, command] : papers) {
+                const QStringList fees = print(engine, command).filter(name);
+                EXPECT_FALSE(fees.filter(QStringLiteral("6,421.42")).isEmpty()) << state << " " << paperName << "\n" << fees.join('\n').toStdString();
+                EXPECT_FALSE(fees.filter(QStringLiteral("885.71")).isEmpty()) << state << " " << paperName;
+                EXPECT_TRUE(fees.filter(QStringLiteral("7,307.13")).isEmpty()) << state << " " << paperName;
+            }
+        }
+    };
+    expectTwoFees("open");
+    c.execute(db::Statement("Billing..sp_Billing_CloseBill ?, 'E1002'").arg(id));
+    expectTwoFees("closed");
+
+    // The day's income report: 1001's fee on 260314 and 1002's on 260302, one group each.
+    auto report = reportengine::Report::open(QStringLiteral("DailyDoctorSummary.rpt"));
+    report->setParameters({QDate(2026, 3, 15), QStringLiteral("CITY"), QStringLiteral("I")});
+    const QStringList paper = paperLines(reportengine::Layout(std::make_shared<reportengine::Document>(report->fetch(c))));
+    EXPECT_EQ(paper.filter(QStringLiteral("Total DR. ") + name).size(), 2) << paper.join('\n').toStdString();
+    EXPECT_TRUE(paper.filter(QStringLiteral("11,071.42")).isEmpty()) << paper.join('\n').toStdString();
+}
+
 // Visit 260403B (LB 150.00, SP 2,800.00, a doctor's fee of 800.00 with its VAT 85.71) paid 4,000.00,
 // its special procedure given back by a voucher of type H (SP -2,800.00 taken back, RV 2,800.00
 // paid out), consolidated into admission 270906 (RB 1,000.00). By hand, the admission sold
