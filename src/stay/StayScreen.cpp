@@ -422,8 +422,10 @@ void StayScreen::selectFirstTab()
     ShowTab(0);
 }
 
-void StayScreen::unloadScreen()
+bool StayScreen::unloadScreen()
 {
+    if (!mayLeave())
+        return false;
     Form_Unload();
     auto leave = std::move(m_leaveRegistry);
     m_leaveRegistry = nullptr;
@@ -432,13 +434,16 @@ void StayScreen::unloadScreen()
     frame->deleteLater();
     if (leave)
         leave();
+    return true;
 }
+
+bool StayScreen::mayLeave() { return !m_loaded || m_unloaded || mayLeaveTypedSlip(); }
 
 void StayScreen::closeEvent(QCloseEvent *event)
 {
     // The close box: the same unload as every other route, once a slip typed and not saved is
     // given up.
-    if (m_loaded && !m_unloaded && !mayLeaveTypedSlip()) {
+    if (!mayLeave()) {
         event->ignore();
         return;
     }

@@ -115,9 +115,11 @@ public:
     virtual void Form_Load() = 0;
     // Runs once per loading, whatever the route.
     virtual void Form_Unload() = 0;
-    // Unloads the screen and closes its window (Esc, Next Patient, Exit, the close box). The hook
-    // set by the registration takes the screen out of the finder's registry.
-    void unloadScreen();
+    // Unloads the screen and closes its window (Esc, Next Patient, Exit, the close box, another
+    // patient opened from the finder), once a slip typed and not saved is given up: false, the
+    // screen staying as it was, when the clerk keeps the slip. The hook set by the registration
+    // takes the screen out of the finder's registry.
+    bool unloadScreen();
     void setLeaveRegistry(std::function<void()> hook) { m_leaveRegistry = std::move(hook); }
 
     virtual void ShowTab(int index) = 0;
@@ -260,6 +262,8 @@ protected:
     // Whether the slip being typed may be left behind: with typed rows not yet saved, the clerk is
     // asked first (a tab changed by a key, the program closed); true with nothing typed.
     bool mayLeaveTypedSlip();
+    // Every way out of the screen asks here: true when nothing typed is lost by leaving.
+    bool mayLeave();
 
     // "name(index)", a control of an indexed design array.
     static QString indexed(const char *name, int index);
