@@ -601,17 +601,34 @@ IF NOT EXISTS (SELECT 1 FROM sys.indexes WHERE object_id = OBJECT_ID(N'dbo.tbBil
     CREATE INDEX ixBillBalanceOpen ON dbo.tbBillBalance (PatientType, Balance) INCLUDE (Charges, Credits);
 GO
 
--- The ledger by the day of its lines, with what the reports of a day or a month group and sum: such a
--- report reads the period's lines from this index alone.
+-- The ledger by the day of its lines, with what the reports of a day or a month group and sum and what
+-- vwBillLineKinds reads to class a line (its document number): such a report reads the period's lines
+-- from this index alone. An index of an earlier run without the document number is made again.
+IF EXISTS (SELECT 1 FROM sys.indexes WHERE object_id = OBJECT_ID(N'dbo.tbBillDailyBill') AND name = N'ixBillDailyBillPeriod')
+   AND NOT EXISTS (SELECT 1 FROM sys.index_columns ic
+                    INNER JOIN sys.indexes i ON i.object_id = ic.object_id AND i.index_id = ic.index_id
+                    WHERE i.object_id = OBJECT_ID(N'dbo.tbBillDailyBill') AND i.name = N'ixBillDailyBillPeriod'
+                      AND COL_NAME(ic.object_id, ic.column_id) = N'RefNum')
+    DROP INDEX ixBillDailyBillPeriod ON dbo.tbBillDailyBill;
+GO
 IF NOT EXISTS (SELECT 1 FROM sys.indexes WHERE object_id = OBJECT_ID(N'dbo.tbBillDailyBill') AND name = N'ixBillDailyBillPeriod')
     CREATE INDEX ixBillDailyBillPeriod ON dbo.tbBillDailyBill (TransDate)
-        INCLUDE (PatientType, Lgrp, DrCr, RevenueID, IDNum, Amount, RequestDocID, HospNum);
+        INCLUDE (PatientType, Lgrp, DrCr, RevenueID, IDNum, Amount, RequestDocID, HospNum, RefNum);
 GO
 
--- A stay's lines by their day, with what a balance as of a date sums: such a report finds whether a
--- stay has lines after the date, and sums its lines up to it, from the stay's own entries.
+-- A stay's lines by their day, with what a balance as of a date sums and what classes a line: such a
+-- report finds whether a stay has lines after the date, and sums its lines up to it, from the stay's
+-- own entries.
+IF EXISTS (SELECT 1 FROM sys.indexes WHERE object_id = OBJECT_ID(N'dbo.tbBillDailyBill') AND name = N'ixBillDailyBillStayDate')
+   AND NOT EXISTS (SELECT 1 FROM sys.index_columns ic
+                    INNER JOIN sys.indexes i ON i.object_id = ic.object_id AND i.index_id = ic.index_id
+                    WHERE i.object_id = OBJECT_ID(N'dbo.tbBillDailyBill') AND i.name = N'ixBillDailyBillStayDate'
+                      AND COL_NAME(ic.object_id, ic.column_id) = N'RefNum')
+    DROP INDEX ixBillDailyBillStayDate ON dbo.tbBillDailyBill;
+GO
 IF NOT EXISTS (SELECT 1 FROM sys.indexes WHERE object_id = OBJECT_ID(N'dbo.tbBillDailyBill') AND name = N'ixBillDailyBillStayDate')
-    CREATE INDEX ixBillDailyBillStayDate ON dbo.tbBillDailyBill (IDNum, TransDate) INCLUDE (PatientType, DrCr, Lgrp, Amount);
+    CREATE INDEX ixBillDailyBillStayDate ON dbo.tbBillDailyBill (IDNum, TransDate)
+        INCLUDE (PatientType, DrCr, Lgrp, Amount, RevenueID, RefNum);
 GO
 
 -- The discounts of a day, as the income reports gather their period a day at a time.

@@ -1,5 +1,6 @@
 #include "platform/companions/PasswordHash.h"
 #include "support/BillingDb.h"
+#include "support/SaveKinds.h"
 #include "tools/billingdb/BillingDbTool.h"
 #include "tools/datagen/DataGenerator.h"
 
@@ -12,6 +13,7 @@
 #include <QMap>
 #include <QProcess>
 #include <QScopeGuard>
+#include <QSemaphore>
 #include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -19,6 +21,7 @@
 #include <QThread>
 
 #include <csignal>
+#include <thread>
 #include <sys/types.h>
 
 #include <gtest/gtest.h>
@@ -927,3 +930,80 @@ TEST(BillingDb, CheckNamesTheStaysTheListsAndTheStatementsReadApart)
 }
 
 } // namespace
+
+// `check` reads in short steps: a station's save made while it runs waits for the step under way at
+// most, is never refused, and the check goes on to find every stay's kept balance its ledger's, the
+// saved stay's too.
+TEST(BillingDb, CheckLetsAStationSaveBetweenItsReads)
+{
+    QTemporaryDir dir;
+    const QString folder = dir.filePath(QStringLiteral("db"));
+    datagen::generateHospitalData(folder, 3000, 1, QDateTime(QDate(2026, 3, 16), QTime(9, 0)));
+    db::Connection station(db::EmbeddedBackend::open(folder, db::EmbeddedBackend::OpenMode::MustExist));
+    testing_support::addCostStay(station);
+
+    QSemaphore checkStarted, saveBegun, saveEnded;
+    int steps = 0;
+    QString out, err;
+    int code = -1;
+    std::thread checking([&] {
+        QTextStream o(&out), e(&err);
+        billingdb::Io io{o, e, {}, [&] {
+                             // Between two reads: the save begins after the first, and the second read
+                             // runs while it commits.
+                             if (++steps == 1) {
+                                 checkStarted.release();
+                                 saveBegun.acquire();
+                             } else if (steps == 3) {
+                                 saveEnded.acquire();
+                             }
+                         }};
+        code = billingdb::run({QStringLiteral("check"), folder}, io);
+    });
+    checkStarted.acquire();
+    QString refused;
+    station.beginTrans();
+    try {
+        for (const QString &statement : testing_support::saveKinds().front().statements)
+            station.execute(db::Statement(statement.arg(testing_support::kCostStay)));
+        saveBegun.release();
+        station.commitTrans();
+    } catch (const db::DbError &e) {
+        saveBegun.release();
+        station.rollbackTrans();
+        refused = e.description();
+    }
+    const int stepsAtCommit = steps;
+    saveEnded.release();
+    checking.join();
+    EXPECT_EQ(refused, QString());
+    EXPECT_LE(stepsAtCommit, 3) << "the save waited for more than the read under way";
+    EXPECT_EQ(code, 0) << out.toStdString() << err.toStdString();
+    EXPECT_TRUE(out.contains(QRegularExpression(QStringLiteral("\nKept balances: all \\d+ agree with the ledger.\n")))) << out.toStdString();
+    EXPECT_GT(steps, 20);
+    EXPECT_EQ(station.execute(db::Statement("SELECT count(*) AS n FROM Billing..tbBillDailyBill WHERE IDNum = ? AND RefNum = 'C900BI'")
+                                  .arg(testing_support::kCostStay))
+                  .value("n")
+                  .toLongLong(),
+              5);
+}
+
+// A folder another program keeps busy past the opening's wait is said to be in use, not damaged.
+TEST(BillingDb, AFolderKeptBusyIsSaidToBeInUse)
+{
+    QTemporaryDir dir;
+    const QString folder = dir.filePath(QStringLiteral("db"));
+    ASSERT_EQ(billingDb({"create", folder}).code, 0);
+    sqlite3 *other = nullptr;
+    ASSERT_EQ(sqlite3_open(QDir(folder).filePath(QStringLiteral("Billing.sqlite")).toUtf8().constData(), &other), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
+    const Result opened = billingDb({"exec", folder, "SELECT 1"});
+    sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite3_close(other);
+    EXPECT_EQ(opened.code, 1);
+    EXPECT_FALSE(opened.err.contains(QStringLiteral("locked"))) << opened.err.toStdString();
+    EXPECT_TRUE(opened.err.contains(QStringLiteral("kept the file '%1' busy for 10 seconds. The file is not damaged and nothing was changed; "
+                                                   "try again in a moment.")
+                                        .arg(QDir::toNativeSeparators(QDir(folder).filePath(QStringLiteral("Billing.sqlite"))))))
+        << opened.err.toStdString();
+}

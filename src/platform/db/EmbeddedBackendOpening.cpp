@@ -56,6 +56,9 @@ bool makeOwnerOnlyFolder(const QString &folder)
 
 namespace {
 
+// How long the opening waits for a file another program holds (a save, a report's step).
+constexpr int kOpeningWaitMs = 10000;
+
 // The system's error of the last write, truncation, sync or opening of a file the system refused
 // this thread: the engine reads the system's error only after it has rolled the transaction back,
 // which may overwrite it (a file grown past the size limit then reads as a bare I/O error).
@@ -190,9 +193,21 @@ QString superJournalNamedBy(const QString &journal)
 
 // Why a database file could not be read, in words a clerk can pass on: the engine's message, and
 // what it means when a journal left by an interrupted save cannot be rolled back.
+// A file another program kept busy past the opening's wait: in use, not damaged.
+QString busyFileText(const QString &database, const QString &path)
+{
+    return QStringLiteral("Cannot open database \"%1\": another program (a station saving, a report, billing-db check or an "
+                          "upgrade) kept the file '%2' busy for %3 seconds. The file is not damaged and nothing was changed; "
+                          "try again in a moment.")
+        .arg(database, QDir::toNativeSeparators(path))
+        .arg(kOpeningWaitMs / 1000);
+}
+
 [[noreturn]] void failReading(sqlite3 *db, int rc)
 {
     const char *path = sqlite3_db_filename(db, "main");
+    if ((rc & 0xff) == SQLITE_BUSY || (rc & 0xff) == SQLITE_LOCKED)
+        throw DbError(busyFileText(QFileInfo(QString::fromUtf8(path ? path : "")).completeBaseName(), QString::fromUtf8(path ? path : "")), rc);
     QString message = QStringLiteral("Cannot read the database file '%1': %2")
                           .arg(QDir::toNativeSeparators(QString::fromUtf8(path ? path : "")), QString::fromUtf8(sqlite3_errmsg(db)));
     if (rc == SQLITE_READONLY_ROLLBACK || rc == SQLITE_READONLY_RECOVERY)
@@ -427,16 +442,20 @@ int installSchema(sqlite3 *db, const QString &database, const QString &scripts, 
         return version;
     // Another program may bring the file up at the same moment: the work takes the write lock first
     // and reads the version again under it, so that one of them does it and the other finds it done.
-    if (const int rc = sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr); rc != SQLITE_OK)
+    if (const int rc = sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr); rc != SQLITE_OK) {
+        if ((rc & 0xff) == SQLITE_BUSY)
+            throw DbError(busyFileText(database, QString::fromUtf8(sqlite3_db_filename(db, "main"))), rc);
         throw DbError(QStringLiteral("Cannot open database \"%1\": %2").arg(database, QString::fromUtf8(sqlite3_errstr(rc))), rc);
+    }
     const auto rollback = qScopeGuard([db] {
         if (!sqlite3_get_autocommit(db))
             sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
     });
     const auto commit = [db, &database] {
         if (const int rc = sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr); rc != SQLITE_OK)
-            throw DbError((rc & 0xff) == SQLITE_FULL ? EmbeddedBackend::diskFullText()
-                                                     : QStringLiteral("Cannot open database \"%1\": %2").arg(database, QString::fromUtf8(sqlite3_errstr(rc))),
+            throw DbError((rc & 0xff) == SQLITE_FULL   ? EmbeddedBackend::diskFullText()
+                          : (rc & 0xff) == SQLITE_BUSY ? busyFileText(database, QString::fromUtf8(sqlite3_db_filename(db, "main")))
+                                                       : QStringLiteral("Cannot open database \"%1\": %2").arg(database, QString::fromUtf8(sqlite3_errstr(rc))),
                           rc);
     };
     version = userVersion(db);
@@ -670,7 +689,7 @@ std::unique_ptr<EmbeddedBackend> EmbeddedBackend::openHere(const QString &folder
         }
         files.push_back(file);
         // Another station may be saving: every read below waits for it, as the program's own reads do.
-        sqlite3_busy_timeout(file, 10000);
+        sqlite3_busy_timeout(file, kOpeningWaitMs);
         // The engine opens a file it may not write for reading only, without a word: every save would
         // fail later. Say so now, naming the file.
         if (sqlite3_db_readonly(file, "main") == 1)
@@ -713,7 +732,7 @@ std::unique_ptr<EmbeddedBackend> EmbeddedBackend::openHere(const QString &folder
         }
         if (!existed)
             restrictToOwner(catalog);
-        sqlite3_busy_timeout(opened, 10000);
+        sqlite3_busy_timeout(opened, kOpeningWaitMs);
         return opened;
     };
     sqlite3 *db = openCatalog();

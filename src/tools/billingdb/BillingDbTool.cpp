@@ -11,6 +11,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFileInfo>
+#include <QMap>
 #include <QRegularExpression>
 
 #include <sqlite3.h>
@@ -199,60 +200,197 @@ QString unitsText(const QVariant &units)
     return units.isNull() ? QStringLiteral("NULL") : db::Money::fromUnits(units.toLongLong()).toPlainString();
 }
 
+// A check reads the files in short steps, each its own read (the engine's lock taken and let go), so
+// that a station's save waits for one step at most, never for the whole check: the stays by ranges
+// of their keys, the other tables by ranges of their row numbers, each table's integrity on its own.
+constexpr qint64 kStaysPerStep = 2000;
+constexpr qint64 kRowsPerStep = 100000;
+// A file up to this size is checked whole in one step (the pages no table holds counted too).
+constexpr qint64 kWholeFileBytes = 64ll * 1024 * 1024;
+// A table's integrity check is one read as long as the table (the ledger's some 7 seconds a 100,000
+// patients): one of more rows waits until no station is signed in.
+constexpr qint64 kRowsCheckedLive = 500000;
+
+using Rows = QList<QVariantList>;
+
+class CheckReads {
+public:
+    CheckReads(db::EmbeddedBackend &backend, Io &io) : m_backend(backend), m_io(io) {}
+
+    // One read, then the check's step hook (a test's).
+    db::Recordset read(const QString &sql, const QVector<db::SqlValue> &values = {})
+    {
+        db::Recordset rs = m_backend.run(sql, values);
+        if (m_io.checkStepDone)
+            m_io.checkStepDone();
+        return rs;
+    }
+
+    static void append(Rows &rows, const db::Recordset &rs)
+    {
+        for (int row = 0; row < rs.recordCount(); ++row) {
+            QVariantList cells;
+            for (int c = 0; c < rs.fieldCount(); ++c)
+                cells.push_back(rs.valueAt(row, c));
+            rows.push_back(cells);
+        }
+    }
+
+    // `sql` once per range of kStaysPerStep stays of the kept balance, in their keys' order: each
+    // `@range(column)` in it holds that column to the range (?1 its first key, ?2 the next range's).
+    Rows overStays(const QString &sql)
+    {
+        static const QRegularExpression range(QStringLiteral("@range\\(([^)]+)\\)"));
+        Rows rows;
+        QString first;  // '' is before every key
+        for (;;) {
+            const db::Recordset next = read(QStringLiteral("SELECT IDNum FROM Billing.tbBillBalance WHERE IDNum > ?1 ORDER BY IDNum LIMIT 1 OFFSET ?2"),
+                                            {db::SqlValue::text(first), db::SqlValue::integer(kStaysPerStep - 1)});
+            const bool last = next.recordCount() == 0;
+            QString step = sql;
+            step.replace(range, last ? QStringLiteral("(\\1 >= ?1)") : QStringLiteral("(\\1 >= ?1 AND \\1 < ?2)"));
+            QVector<db::SqlValue> values{db::SqlValue::text(first)};
+            if (!last)
+                values.push_back(db::SqlValue::text(next.valueAt(0, 0).toString()));
+            append(rows, read(step, values));
+            if (last)
+                return rows;
+            first = next.valueAt(0, 0).toString();
+        }
+    }
+
+    // `sql` once per range of kRowsPerStep row numbers of `table`, its rows in their numbers' order:
+    // ?1 the range's first number, ?2 the next range's.
+    Rows overRows(const QString &table, const QString &sql)
+    {
+        const db::Recordset bounds = read(QStringLiteral("SELECT min(rowid), max(rowid) FROM %1").arg(table));
+        Rows rows;
+        if (bounds.valueAt(0, 0).isNull())
+            return rows;
+        for (qint64 from = bounds.valueAt(0, 0).toLongLong(), last = bounds.valueAt(0, 1).toLongLong(); from <= last; from += kRowsPerStep)
+            append(rows, read(sql, {db::SqlValue::integer(from), db::SqlValue::integer(from + kRowsPerStep)}));
+        return rows;
+    }
+
+    QStringList tables(const QString &database, const QString &where = QString())
+    {
+        QStringList out;
+        const db::Recordset t = read(QStringLiteral("SELECT name FROM \"%1\".sqlite_master WHERE type = 'table' %2 ORDER BY name").arg(database, where));
+        for (int row = 0; row < t.recordCount(); ++row)
+            out.push_back(t.valueAt(row, 0).toString());
+        return out;
+    }
+
+    // The stations signed in (their login rows still open, of the last day: a station stopped
+    // without signing out is not waited for past it), as "EMPLOYEE since DATE".
+    QStringList signedIn()
+    {
+        const db::Recordset rs = read(QStringLiteral("SELECT EmployeeID, LoginDate FROM Billing.tbBilling_UserLogin"
+                                                     " WHERE LogOutDate IS NULL AND LoginDate >= datetime('now', 'localtime', '-1 day')"
+                                                     " ORDER BY LoginDate"));
+        QStringList out;
+        for (int row = 0; row < rs.recordCount(); ++row)
+            out.push_back(rs.valueAt(row, 0).toString() + QStringLiteral(" since ") + cellText(rs.valueAt(row, 1)));
+        return out;
+    }
+
+    // A small file's integrity check whole; a larger one's table by table, each with its indexes,
+    // and a table of more than kRowsCheckedLive rows only while no station is signed in (its read
+    // would hold their saves): such a table is named in `left`.
+    QStringList integrityProblems(const QString &database, const QStringList &stations, QStringList &left)
+    {
+        const qint64 bytes = read(QStringLiteral("SELECT page_count * page_size FROM pragma_page_count('%1'), pragma_page_size('%1')").arg(database))
+                                 .value(0)
+                                 .toLongLong();
+        QStringList problems;
+        const auto add = [&problems](const db::Recordset &rs) {
+            for (int row = 0; row < rs.recordCount(); ++row)
+                if (const QString said = rs.valueAt(row, 0).toString(); said != u"ok" && problems.size() < 100)
+                    problems.push_back(said);
+        };
+        if (bytes <= kWholeFileBytes) {
+            add(read(QStringLiteral("PRAGMA \"%1\".integrity_check(100)").arg(database)));
+            return problems;
+        }
+        const QStringList rowTables = tables(database, QStringLiteral("AND upper(sql) NOT LIKE '%WITHOUT ROWID%'"));
+        for (const QString &table : tables(database)) {
+            if (!stations.isEmpty() && rowTables.contains(table)
+                && read(QStringLiteral("SELECT max(rowid) - min(rowid) FROM \"%1\".\"%2\"").arg(database, table)).value(0).toLongLong()
+                       > kRowsCheckedLive) {
+                left.push_back(table);
+                continue;
+            }
+            add(read(QStringLiteral("PRAGMA \"%1\".integrity_check(\"%2\")").arg(database, table)));
+        }
+        return problems;
+    }
+
+private:
+    db::EmbeddedBackend &m_backend;
+    Io &m_io;
+};
+
 // After a restore, or after another program wrote the files: each file's own integrity check, and
-// every stay's kept balance against the sums of its ledger lines (as the ledger's triggers keep it).
+// every stay's kept balance against the sums of its ledger lines (as the ledger's triggers keep it),
+// and what the rules read that no constraint holds; each check in short reads (CheckReads), so
+// that it may run while the stations save.
 int check(const QStringList &args, Io &io)
 {
     if (const QString unknown = unknownOption(args); !unknown.isEmpty() || args.size() != 1)
         return usage(io, unknown, "usage: billing-db check DIR\n");
     auto backend = openExisting(args[0]);
+    CheckReads reads(*backend, io);
     bool whole = true;
     if (datagen::generationStopped(args[0])) {
         whole = false;
         io.out << "Generation\tUNFINISHED\n"
                << "\tA generation stopped before it finished: the files are not a whole hospital. Generate into a new folder.\n";
     }
+    const QStringList stations = reads.signedIn();
+    bool anyLeft = false;
     for (const QString &name : db::EmbeddedBackend::databaseNames()) {
-        const db::Recordset rs = backend->run(QStringLiteral("PRAGMA \"%1\".integrity_check(100)").arg(name), {});
-        QStringList problems;
-        for (int row = 0; row < rs.recordCount(); ++row)
-            problems.push_back(rs.valueAt(row, 0).toString());
-        const bool ok = problems == QStringList{QStringLiteral("ok")};
-        whole = whole && ok;
-        io.out << name << "\t" << (ok ? QStringLiteral("ok") : QStringLiteral("DAMAGED")) << "\n";
-        if (!ok)
-            for (const QString &problem : std::as_const(problems))
-                io.out << "\t" << problem << "\n";
+        QStringList left;
+        const QStringList problems = reads.integrityProblems(name, stations, left);
+        whole = whole && problems.isEmpty();
+        io.out << name << "\t" << (problems.isEmpty() ? QStringLiteral("ok") : QStringLiteral("DAMAGED"));
+        anyLeft = anyLeft || !left.isEmpty();
+        if (!left.isEmpty())
+            io.out << " (not checked while stations are signed in: " << left.join(QLatin1String(", ")) << ")";
+        io.out << "\n";
+        for (const QString &problem : problems)
+            io.out << "\t" << problem << "\n";
     }
-    // The ledger read once, grouped by stay, each stay's kept row found by its key; then the kept rows
-    // of stays without a line.
-    const db::Recordset differ = backend->run(QStringLiteral(
+    if (anyLeft)
+        io.out << "Signed in: " << stations.join(QLatin1String(", "))
+               << ". The largest tables' integrity check reads each table whole and would hold their saves: it runs when they "
+                  "have signed out.\n";
+    // Each range's ledger lines grouped by stay, each stay's kept row found by its key; then the
+    // range's kept rows of stays without a line.
+    const Rows differ = reads.overStays(QStringLiteral(
         "WITH ledger AS ("
         " SELECT IDNum, PatientType, count(*) AS Lines,"
         "        sum(CASE WHEN Kind = 'Sale' THEN CAST(round(Amount * 10000) AS INTEGER) ELSE 0 END) AS ChargeUnits,"
         "        sum(CASE WHEN Kind = 'Sale' THEN 0 WHEN DrCr = 'C' OR Lgrp = 'S' THEN CAST(round(Amount * 10000) AS INTEGER)"
         "                 ELSE -CAST(round(Amount * 10000) AS INTEGER) END) AS CreditUnits"
-        "   FROM Billing.vwBillLineKinds GROUP BY IDNum, PatientType)"
+        "   FROM Billing.vwBillLineKinds WHERE @range(IDNum) GROUP BY IDNum, PatientType)"
         " SELECT l.IDNum, l.PatientType, k.Lines, k.ChargeUnits, k.CreditUnits, l.Lines, l.ChargeUnits, l.CreditUnits"
         "   FROM ledger l LEFT JOIN Billing.tbBillBalance k ON k.IDNum = l.IDNum AND k.PatientType = l.PatientType"
         "  WHERE k.IDNum IS NULL OR k.Lines IS NOT l.Lines OR k.ChargeUnits IS NOT l.ChargeUnits OR k.CreditUnits IS NOT l.CreditUnits"
         " UNION ALL"
         " SELECT k.IDNum, k.PatientType, k.Lines, k.ChargeUnits, k.CreditUnits, NULL, NULL, NULL"
         "   FROM Billing.tbBillBalance k"
-        "  WHERE NOT EXISTS (SELECT 1 FROM Billing.tbBillDailyBill d WHERE d.IDNum = k.IDNum AND d.PatientType = k.PatientType)"
-        "  ORDER BY 1, 2"), {});
-    const qint64 kept = backend->run(QStringLiteral("SELECT count(*) FROM Billing.tbBillBalance"), {}).value(0).toLongLong();
-    if (differ.recordCount() == 0) {
+        "  WHERE @range(k.IDNum)"
+        "    AND NOT EXISTS (SELECT 1 FROM Billing.tbBillDailyBill d WHERE d.IDNum = k.IDNum AND d.PatientType = k.PatientType)"
+        "  ORDER BY 1, 2"));
+    const qint64 kept = reads.read(QStringLiteral("SELECT count(*) FROM Billing.tbBillBalance")).value(0).toLongLong();
+    if (differ.isEmpty()) {
         io.out << "Kept balances: all " << kept << " agree with the ledger.\n";
     } else {
-        io.out << "Kept balances: " << differ.recordCount() << (differ.recordCount() == 1 ? " stay differs" : " stays differ")
-               << " from the ledger:\n"
+        io.out << "Kept balances: " << differ.size() << (differ.size() == 1 ? " stay differs" : " stays differ") << " from the ledger:\n"
                << "IDNum\tPatientType\tKeptLines\tKeptCharges\tKeptCredits\tLedgerLines\tLedgerCharges\tLedgerCredits\n";
-        for (int row = 0; row < differ.recordCount(); ++row)
-            io.out << differ.valueAt(row, 0).toString() << "\t" << differ.valueAt(row, 1).toString() << "\t"
-                   << cellText(differ.valueAt(row, 2)) << "\t" << unitsText(differ.valueAt(row, 3)) << "\t"
-                   << unitsText(differ.valueAt(row, 4)) << "\t" << cellText(differ.valueAt(row, 5)) << "\t"
-                   << unitsText(differ.valueAt(row, 6)) << "\t" << unitsText(differ.valueAt(row, 7)) << "\n";
+        for (const QVariantList &row : differ)
+            io.out << row[0].toString() << "\t" << row[1].toString() << "\t" << cellText(row[2]) << "\t" << unitsText(row[3]) << "\t"
+                   << unitsText(row[4]) << "\t" << cellText(row[5]) << "\t" << unitsText(row[6]) << "\t" << unitsText(row[7]) << "\n";
     }
     // A line whose amount, quantity or other number holds a text or bytes (written before the
     // number columns were held, or by a program without the program's triggers): the balances and the
@@ -261,72 +399,71 @@ int check(const QStringList &args, Io &io)
     for (const db::EmbeddedBackend::NumberColumn &c : backend->numberColumns(QStringLiteral("Billing")))
         if (c.table == u"tbBillDailyBill")
             notNumbers.push_back(QStringLiteral("SELECT TransID, IDNum, PatientType, '%1', quote(\"%1\") FROM Billing.tbBillDailyBill"
-                                                " WHERE typeof(\"%1\") NOT IN ('integer', 'real', 'null')")
+                                                " WHERE TransID >= ?1 AND TransID < ?2 AND typeof(\"%1\") NOT IN ('integer', 'real', 'null')")
                                      .arg(c.column));
-    const db::Recordset texts = notNumbers.isEmpty()
-                                    ? db::Recordset()
-                                    : backend->run(notNumbers.join(QLatin1String(" UNION ALL ")) + QStringLiteral(" ORDER BY 1, 4"), {});
-    if (texts.recordCount() > 0) {
-        io.out << "Ledger lines: " << texts.recordCount() << (texts.recordCount() == 1 ? " value is" : " values are")
-               << " not a number:\n"
+    const Rows texts = notNumbers.isEmpty() ? Rows()
+                                            : reads.overRows(QStringLiteral("Billing.tbBillDailyBill"),
+                                                             notNumbers.join(QLatin1String(" UNION ALL ")) + QStringLiteral(" ORDER BY 1, 4"));
+    if (!texts.isEmpty()) {
+        io.out << "Ledger lines: " << texts.size() << (texts.size() == 1 ? " value is" : " values are") << " not a number:\n"
                << "TransID\tIDNum\tPatientType\tColumn\tStored\n";
-        for (int row = 0; row < texts.recordCount(); ++row)
-            io.out << cellText(texts.valueAt(row, 0)) << "\t" << cellText(texts.valueAt(row, 1)) << "\t" << cellText(texts.valueAt(row, 2))
-                   << "\t" << cellText(texts.valueAt(row, 3)) << "\t" << cellText(texts.valueAt(row, 4)) << "\n";
+        for (const QVariantList &row : texts)
+            io.out << cellText(row[0]) << "\t" << cellText(row[1]) << "\t" << cellText(row[2]) << "\t" << cellText(row[3]) << "\t"
+                   << cellText(row[4]) << "\n";
     }
-    // So in every other table: a voucher's, a deposit's or a share's amount, a flag a rule compares.
-    QStringList otherNotNumbers;
+    // So in every other table: a voucher's, a deposit's or a share's amount, a flag a rule compares;
+    // table by table in the order of their databases' and their names.
+    QMap<std::pair<QString, QString>, QStringList> otherColumns;
     for (const QString &database : db::EmbeddedBackend::databaseNames()) {
-        const QStringList rowTables = [&] {
-            QStringList out;
-            const db::Recordset t = backend->run(QStringLiteral("SELECT name FROM %1.sqlite_master WHERE type = 'table'"
-                                                                " AND upper(sql) NOT LIKE '%WITHOUT ROWID%'")
-                                                     .arg(database),
-                                                 {});
-            for (int row = 0; row < t.recordCount(); ++row)
-                out.push_back(t.valueAt(row, 0).toString());
-            return out;
-        }();
+        const QStringList rowTables = reads.tables(database, QStringLiteral("AND upper(sql) NOT LIKE '%WITHOUT ROWID%'"));
         for (const db::EmbeddedBackend::NumberColumn &c : backend->numberColumns(database))
             if (!(database == u"Billing" && c.table == u"tbBillDailyBill") && rowTables.contains(c.table))
-                otherNotNumbers.push_back(QStringLiteral("SELECT '%1', '%2', rowid, '%3', quote(\"%3\") FROM \"%1\".\"%2\""
-                                                         " WHERE typeof(\"%3\") NOT IN ('integer', 'real', 'null')")
-                                              .arg(database, c.table, c.column));
+                otherColumns[{database, c.table}].push_back(c.column);
     }
-    const db::Recordset otherTexts = otherNotNumbers.isEmpty() ? db::Recordset()
-                                                               : backend->run(otherNotNumbers.join(QLatin1String(" UNION ALL "))
-                                                                                  + QStringLiteral(" ORDER BY 1, 2, 3, 4"),
-                                                                              {});
-    if (otherTexts.recordCount() > 0) {
-        io.out << "Other records: " << otherTexts.recordCount() << (otherTexts.recordCount() == 1 ? " value is" : " values are")
-               << " not a number:\n"
+    Rows otherTexts;
+    for (auto t = otherColumns.cbegin(); t != otherColumns.cend(); ++t) {
+        const auto &[database, table] = t.key();
+        QStringList columns = t.value();
+        columns.sort();
+        QStringList selects;
+        for (const QString &column : std::as_const(columns))
+            selects.push_back(QStringLiteral("SELECT '%1', '%2', rowid, '%3', quote(\"%3\") FROM \"%1\".\"%2\""
+                                             " WHERE rowid >= ?1 AND rowid < ?2 AND typeof(\"%3\") NOT IN ('integer', 'real', 'null')")
+                                  .arg(database, table, column));
+        otherTexts += reads.overRows(QStringLiteral("\"%1\".\"%2\"").arg(database, table),
+                                     selects.join(QLatin1String(" UNION ALL ")) + QStringLiteral(" ORDER BY 3, 4"));
+    }
+    if (!otherTexts.isEmpty()) {
+        io.out << "Other records: " << otherTexts.size() << (otherTexts.size() == 1 ? " value is" : " values are") << " not a number:\n"
                << "Database\tTable\tRowID\tColumn\tStored\n";
-        for (int row = 0; row < otherTexts.recordCount(); ++row)
-            io.out << cellText(otherTexts.valueAt(row, 0)) << "\t" << cellText(otherTexts.valueAt(row, 1)) << "\t"
-                   << cellText(otherTexts.valueAt(row, 2)) << "\t" << cellText(otherTexts.valueAt(row, 3)) << "\t"
-                   << cellText(otherTexts.valueAt(row, 4)) << "\n";
+        for (const QVariantList &row : std::as_const(otherTexts))
+            io.out << cellText(row[0]) << "\t" << cellText(row[1]) << "\t" << cellText(row[2]) << "\t" << cellText(row[3]) << "\t"
+                   << cellText(row[4]) << "\n";
     }
     // A record that names a row of another table which is gone (an allocation whose deposit was
     // removed, a consolidation record whose line was): the next row numbered so would take it.
+    // Table by table, those that name another's rows.
     struct Orphan {
         QString database, table, rowId, column, names;
     };
     QList<Orphan> orphans;
     for (const QString &database : db::EmbeddedBackend::databaseNames()) {
-        const db::Recordset found = backend->run(QStringLiteral("PRAGMA \"%1\".foreign_key_check").arg(database), {});
-        for (int row = 0; row < found.recordCount(); ++row) {
-            const QString table = found.valueAt(row, 0).toString();
-            const QVariant rowId = found.valueAt(row, 1);
-            const db::Recordset key = backend->run(QStringLiteral("SELECT \"from\", \"to\" FROM pragma_foreign_key_list(?1, ?2) WHERE id = ?3 ORDER BY seq"),
-                                                   {db::SqlValue::text(table), db::SqlValue::text(database),
-                                                    db::SqlValue::integer(found.valueAt(row, 3).toLongLong())});
-            const QString column = key.valueAt(0, 0).toString();
-            const QVariant value = rowId.isNull() ? QVariant()
-                                                  : backend->run(QStringLiteral("SELECT \"%1\" FROM \"%2\".\"%3\" WHERE rowid = ?1").arg(column, database, table),
-                                                                 {db::SqlValue::integer(rowId.toLongLong())})
-                                                        .value(0);
-            orphans.push_back({database, table, cellText(rowId), column,
-                               found.valueAt(row, 2).toString() + u'.' + key.valueAt(0, 1).toString() + u' ' + cellText(value)});
+        for (const QString &child : reads.tables(database, QStringLiteral("AND upper(sql) LIKE '%REFERENCES%'"))) {
+            const db::Recordset found = reads.read(QStringLiteral("PRAGMA \"%1\".foreign_key_check(\"%2\")").arg(database, child));
+            for (int row = 0; row < found.recordCount(); ++row) {
+                const QString table = found.valueAt(row, 0).toString();
+                const QVariant rowId = found.valueAt(row, 1);
+                const db::Recordset key = reads.read(QStringLiteral("SELECT \"from\", \"to\" FROM pragma_foreign_key_list(?1, ?2) WHERE id = ?3 ORDER BY seq"),
+                                                     {db::SqlValue::text(table), db::SqlValue::text(database),
+                                                      db::SqlValue::integer(found.valueAt(row, 3).toLongLong())});
+                const QString column = key.valueAt(0, 0).toString();
+                const QVariant value = rowId.isNull() ? QVariant()
+                                                      : reads.read(QStringLiteral("SELECT \"%1\" FROM \"%2\".\"%3\" WHERE rowid = ?1").arg(column, database, table),
+                                                                   {db::SqlValue::integer(rowId.toLongLong())})
+                                                            .value(0);
+                orphans.push_back({database, table, cellText(rowId), column,
+                                   found.valueAt(row, 2).toString() + u'.' + key.valueAt(0, 1).toString() + u' ' + cellText(value)});
+            }
         }
     }
     if (!orphans.isEmpty()) {
@@ -338,26 +475,23 @@ int check(const QStringList &args, Io &io)
     // The lists of bills read a stay's kept balance by its patient type, its statements every line
     // under its number: lines of another type than their stay's, or a number that is an admission's
     // and a visit's, show on the one and not on the other.
-    const db::Recordset types = backend->run(QStringLiteral(
+    const Rows types = reads.overStays(QStringLiteral(
         "SELECT k.IDNum, k.PatientType, k.Lines, CASE WHEN p.IDNum IS NOT NULL AND o.IDNum IS NOT NULL THEN 'I and O'"
         "            WHEN p.IDNum IS NOT NULL THEN 'I' ELSE 'O' END"
         "  FROM Billing.tbBillBalance k"
         "  LEFT JOIN Patient_Data.tbPatient p ON p.IDNum = k.IDNum LEFT JOIN Patient_Data.tbOutPatient o ON o.IDNum = k.IDNum"
-        " WHERE (p.IDNum IS NOT NULL AND o.IDNum IS NOT NULL)"
-        "    OR (p.IDNum IS NOT NULL AND k.PatientType <> 'I') OR (o.IDNum IS NOT NULL AND k.PatientType <> 'O')"
-        " ORDER BY 1, 2"), {});
-    if (types.recordCount() > 0) {
-        io.out << "Patient types: " << types.recordCount() << (types.recordCount() == 1 ? " stay's lines are" : " stays' lines are")
+        " WHERE @range(k.IDNum)"
+        "   AND ((p.IDNum IS NOT NULL AND o.IDNum IS NOT NULL)"
+        "        OR (p.IDNum IS NOT NULL AND k.PatientType <> 'I') OR (o.IDNum IS NOT NULL AND k.PatientType <> 'O'))"
+        " ORDER BY 1, 2"));
+    if (!types.isEmpty()) {
+        io.out << "Patient types: " << types.size() << (types.size() == 1 ? " stay's lines are" : " stays' lines are")
                << " not of their stay's type (the lists and the statements read them apart):\n"
                << "IDNum\tPatientType\tLines\tStay\n";
-        for (int row = 0; row < types.recordCount(); ++row)
-            io.out << cellText(types.valueAt(row, 0)) << "\t" << cellText(types.valueAt(row, 1)) << "\t" << cellText(types.valueAt(row, 2))
-                   << "\t" << cellText(types.valueAt(row, 3)) << "\n";
+        for (const QVariantList &row : types)
+            io.out << cellText(row[0]) << "\t" << cellText(row[1]) << "\t" << cellText(row[2]) << "\t" << cellText(row[3]) << "\n";
     }
-    return whole && differ.recordCount() == 0 && texts.recordCount() == 0 && otherTexts.recordCount() == 0 && orphans.isEmpty()
-                   && types.recordCount() == 0
-               ? 0
-               : 1;
+    return whole && differ.isEmpty() && texts.isEmpty() && otherTexts.isEmpty() && orphans.isEmpty() && types.isEmpty() ? 0 : 1;
 }
 
 // The rights letters the program tests, and what each lets a user do.
@@ -853,7 +987,13 @@ QList<std::pair<QString, QString>> commandHelps()
                                                  "                                   lines are not of their stay's patient type,\n"
                                                  "                                   and says when a generation stopped part-way; exit status 1 when\n"
                                                  "                                   anything is damaged, differs, is not a number or unfinished. Run\n"
-                                                 "                                   it after a restore or after another program wrote the files\n")},
+                                                 "                                   it after a restore or after another program wrote the files.\n"
+                                                 "                                   It may run while the stations save: it reads in short steps, so\n"
+                                                 "                                   a save waits for one step (about a second at most), never for\n"
+                                                 "                                   the whole check. While a station is signed in it leaves out the\n"
+                                                 "                                   integrity check of the tables of more than 500,000 rows (one\n"
+                                                 "                                   read of a minute for the ledger of 1,000,000 patients) and names\n"
+                                                 "                                   them: run it again once the stations have signed out\n")},
         {QStringLiteral("hospital"), QStringLiteral("  billing-db hospital DIR --name NAME --address ADDRESS [OPTION VALUE]...\n"
                                                     "                                   writes the hospital's settings: the first time name and address are\n"
                                                     "                                   needed, later only what changes. The options (flags are 0 or 1):\n")

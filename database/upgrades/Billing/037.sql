@@ -1,0 +1,2 @@
+-- Another branch's upgrade takes this number; nothing here.
+SELECT 1;
