@@ -9,7 +9,12 @@
 #include "support/BillingDb.h"
 #include "support/TestDatabase.h"
 
+#include <QDir>
+
 #include <functional>
+#include <random>
+
+#include <sqlite3.h>
 
 #include <gtest/gtest.h>
 
@@ -222,6 +227,139 @@ TEST(KeptBalanceKinds, AVouchersLinesStayItsOwnOnTheAdmissionAConsolidationMoves
                   .toInt(),
               0)
         << "a removed line takes its record with it";
+}
+
+
+// Rows of a statement on a raw connection, each row its values joined by blanks.
+QStringList rawRows(sqlite3 *db, const char *sql)
+{
+    QStringList rows;
+    sqlite3_stmt *st = nullptr;
+    if (sqlite3_prepare_v2(db, sql, -1, &st, nullptr) != SQLITE_OK)
+        return {QString::fromUtf8(sqlite3_errmsg(db))};
+    while (sqlite3_step(st) == SQLITE_ROW) {
+        QStringList values;
+        for (int c = 0; c < sqlite3_column_count(st); ++c)
+            values << QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(st, c)));
+        rows << values.join(u' ');
+    }
+    sqlite3_finalize(st);
+    return rows;
+}
+
+// Seeded random writes of another program (no guard of the program's stands in its way) to the
+// lines, the refund vouchers and the consolidation records of four stays: after each, every stay's
+// kept balance is its lines' kinds summed, and `check` (its recount) agrees at each stretch. The
+// letters and numbers are drawn in the spellings the collation takes for one ('c', 'S ', a voucher
+// number in small letters).
+TEST(KeptBalanceKinds, RandomWritesKeepEveryStaysBalanceWithItsLinesKinds)
+{
+    TestDatabase db;
+    sqlite3 *raw = nullptr;
+    ASSERT_EQ(sqlite3_open(QDir(db.folder()).filePath(QStringLiteral("Billing.sqlite")).toUtf8().constData(), &raw), SQLITE_OK);
+    db::registerServerCollation(raw);
+    // Each write a transaction of its own, none waiting for the disk.
+    sqlite3_exec(raw, "PRAGMA foreign_keys = ON; PRAGMA synchronous = OFF; PRAGMA journal_mode = MEMORY", nullptr, nullptr, nullptr);
+    const unsigned seed = 161;
+    std::mt19937 random(seed);
+    const auto pick = [&](const auto &values) {
+        return QString::fromLatin1(values[std::uniform_int_distribution<size_t>(0, std::size(values) - 1)(random)]);
+    };
+    const auto chance = [&](int percent) { return std::uniform_int_distribution<int>(0, 99)(random) < percent; };
+    const char *const stays[] = {"269981", "269982", "269983B", "269984B"};
+    const char *const visits[] = {"269983B", "269984B"};
+    const char *const vouchers[] = {"00000991B", "00000992B", "00000993B", "00000994B", "00000995B", "00000996B"};
+    const char *const documents[] = {"00000991B", "00000992B", "00000993b", "00000994B", "00000995B", "00000996B", "C981", "OR981", ""};
+    const char *const codes[] = {"RV", "99", "SP", "CA", "MT", "DX", "sp", "LB", "DP", "PC", "HM", "VT", "FD", "HM801", "PY"};
+    const char *const drCrs[] = {"D", "D", "D", "P", "C", "c", "D "};
+    const char *const groups[] = {"H", "H", "H", "F", "S", "D", "s ", "h"};
+    const char *const types[] = {"A", "B", "C", "D", "E", "F", "G", "H", "h", "Z"};
+    const auto amount = [&] { return QString::number(std::uniform_int_distribution<int>(-300000, 500000)(random) / 100.0, 'f', 2); };
+    const auto line = [&] {
+        return rawRows(raw, "SELECT TransID FROM tbBillDailyBill ORDER BY random() LIMIT 1").value(0, QStringLiteral("0"));
+    };
+    const auto run = [&](const QString &sql) {
+        char *error = nullptr;
+        // A key taken twice is refused as the table's key refuses it; every other refusal is a fault.
+        if (sqlite3_exec(raw, sql.toUtf8().constData(), nullptr, nullptr, &error) != SQLITE_OK
+            && (sqlite3_extended_errcode(raw) & 0xff) != SQLITE_CONSTRAINT)
+            ADD_FAILURE() << sql.toStdString() << ": " << (error ? error : "failed");
+        sqlite3_free(error);
+    };
+    const char *const kept = "SELECT IDNum, PatientType, Lines, ChargeUnits, CreditUnits FROM tbBillBalance ORDER BY 1, 2";
+    const char *const byKinds =
+        "SELECT IDNum, PatientType, count(*), sum(CASE WHEN Kind = 'Sale' THEN CAST(round(Amount * 10000) AS INTEGER) ELSE 0 END),"
+        "       sum(CASE WHEN Kind = 'Sale' THEN 0 ELSE -CAST(round(Due * 10000) AS INTEGER) END)"
+        "  FROM vwBillLineKinds GROUP BY IDNum, PatientType ORDER BY 1, 2";
+    int refunds = 0, moved = 0;
+    for (int write = 1; write <= 3000; ++write) {
+        const int what = std::uniform_int_distribution<int>(0, 99)(random);
+        QString sql;
+        if (what < 35) {
+            const QString stay = pick(stays);
+            sql = QStringLiteral("INSERT INTO tbBillDailyBill (PatientType, IDNum, RefNum, RevenueID, Amount, DrCr, Lgrp, TransDate)"
+                                 " VALUES ('%1', '%2', '%3', '%4', %5, '%6', '%7', '2026-03-14 05:00:00')")
+                      .arg(stay.endsWith(u'B') ? QStringLiteral("O") : QStringLiteral("I"), stay, pick(documents), pick(codes), amount(), pick(drCrs), pick(groups));
+        } else if (what < 60) {
+            const QString id = line();
+            switch (std::uniform_int_distribution<int>(0, 6)(random)) {
+            case 0: {
+                const QString stay = pick(stays);
+                sql = QStringLiteral("UPDATE tbBillDailyBill SET IDNum = '%1', PatientType = '%2' WHERE TransID = %3")
+                          .arg(stay, stay.endsWith(u'B') ? QStringLiteral("O") : QStringLiteral("I"), id);
+                break;
+            }
+            case 1: sql = QStringLiteral("UPDATE tbBillDailyBill SET RefNum = '%1' WHERE TransID = %2").arg(pick(documents), id); break;
+            case 2: sql = QStringLiteral("UPDATE tbBillDailyBill SET RevenueID = '%1' WHERE TransID = %2").arg(pick(codes), id); break;
+            case 3: sql = QStringLiteral("UPDATE tbBillDailyBill SET Amount = %1 WHERE TransID = %2").arg(amount(), id); break;
+            case 4: sql = QStringLiteral("UPDATE tbBillDailyBill SET DrCr = '%1', Lgrp = '%2' WHERE TransID = %3").arg(pick(drCrs), pick(groups), id); break;
+            case 5: sql = QStringLiteral("UPDATE tbBillDailyBill SET Quantity = Quantity + 1 WHERE TransID = %1").arg(id); break;
+            default: sql = QStringLiteral("UPDATE tbBillDailyBill SET RevenueID = '%1', Amount = -Amount WHERE TransID = %2").arg(pick(codes), id);
+            }
+        } else if (what < 68) {
+            sql = QStringLiteral("DELETE FROM tbBillDailyBill WHERE TransID = %1").arg(line());
+        } else if (what < 78) {
+            sql = QStringLiteral("INSERT INTO tbBillRefundVoucher (VoucherNum, IDNum, Amount, RefundType, TransDate)"
+                                 " VALUES ('%1', '%2', %3, '%4', '2026-03-15 05:00:00')")
+                      .arg(pick(vouchers), pick(stays), amount(), pick(types));
+        } else if (what < 87) {
+            const QString voucher = pick(vouchers);
+            sql = chance(40)   ? QStringLiteral("UPDATE tbBillRefundVoucher SET RefundType = '%1' WHERE VoucherNum = '%2'").arg(pick(types), voucher)
+                  : chance(50) ? QStringLiteral("UPDATE tbBillRefundVoucher SET IDNum = '%1' WHERE VoucherNum = '%2'").arg(pick(stays), voucher)
+                               : QStringLiteral("UPDATE tbBillRefundVoucher SET VoucherNum = '%1' WHERE VoucherNum = '%2'").arg(pick(vouchers), voucher);
+        } else if (what < 92) {
+            sql = QStringLiteral("DELETE FROM tbBillRefundVoucher WHERE VoucherNum = '%1'").arg(pick(vouchers));
+        } else if (what < 96 && line() != QLatin1String("0")) {
+            // Mostly a line under a visit's voucher number, named for that visit.
+            const QStringList voucherLine = rawRows(raw, "SELECT b.TransID, v.IDNum FROM tbBillDailyBill b JOIN tbBillRefundVoucher v"
+                                                         " ON v.VoucherNum = b.RefNum AND v.IDNum LIKE '%B' AND b.IDNum <> v.IDNum"
+                                                         " ORDER BY b.RevenueID IN ('SP', 'CA', 'MT', 'DX') DESC, random() LIMIT 1")
+                                                .value(0)
+                                                .split(u' ');
+            sql = QStringLiteral("INSERT INTO tbBillConsolidationLine (TransID, OPDNum) VALUES (%1, '%2')")
+                      .arg(voucherLine.size() == 2 && chance(75) ? voucherLine[0] : line(),
+                           voucherLine.size() == 2 && chance(75) ? voucherLine[1] : pick(visits));
+        } else {
+            sql = QStringLiteral("DELETE FROM tbBillConsolidationLine WHERE TransID = %1")
+                      .arg(rawRows(raw, "SELECT TransID FROM tbBillConsolidationLine ORDER BY random() LIMIT 1").value(0, QStringLiteral("0")));
+        }
+        run(sql);
+        const QStringList keptRows = rawRows(raw, kept);
+        ASSERT_EQ(keptRows, rawRows(raw, byKinds)) << "seed " << seed << ", write " << write << ": " << sql.toStdString();
+        if (write % 500 == 0) {
+            const testing_support::BillingDbResult check = testing_support::billingDb({QStringLiteral("check"), db.folder()});
+            EXPECT_EQ(check.code, 0) << "write " << write << ":\n" << check.out.toStdString() << check.err.toStdString();
+        }
+        refunds += rawRows(raw, "SELECT 1 FROM vwBillLineKinds WHERE Kind = 'Refund' AND RevenueID NOT IN ('RV', '99') LIMIT 1").size();
+        moved += rawRows(raw, "SELECT 1 FROM vwBillLineKinds k JOIN tbBillRefundVoucher v ON v.VoucherNum = k.RefNum"
+                              " WHERE k.Kind = 'Refund' AND k.RevenueID NOT IN ('RV', '99') AND k.IDNum <> v.IDNum LIMIT 1")
+                     .size();
+    }
+    sqlite3_close(raw);
+    // The draw reached the voucher rule: a take-back line was the voucher's after many writes, on
+    // its stay and on another a consolidation record moved it to.
+    EXPECT_GT(refunds, 100);
+    EXPECT_GT(moved, 100);
 }
 
 } // namespace

@@ -8,6 +8,7 @@
 #include "platform/db/DbError.h"
 #include "platform/db/EmbeddedBackend.h"
 
+#include <QDir>
 #include <QDirIterator>
 #include <QElapsedTimer>
 #include <QMap>
@@ -200,6 +201,62 @@ TEST(BillingDb, ExecPrintsAProceduresResultAndItsRefusal)
     EXPECT_TRUE(changed.out.startsWith("(") && changed.out.endsWith(" rows affected)\n")) << changed.out.toStdString();
     EXPECT_EQ(billingDb({"exec", folder, "select AccountNum from Patient_Data..tbPatient where IDNum = '260303'"}).out.toStdString(),
               "AccountNum\nH0001\n");
+}
+
+// A guard dropped with the tool is put back with it, from the text the schema wrote (its body's
+// statements, a CASE in one of them, the engine's own conflict clause), and holds again.
+TEST(BillingDb, ExecSchemaPutsBackATriggerAsTheSchemaWroteIt)
+{
+    QTemporaryDir dir;
+    const QString folder = dir.filePath("db");
+    ASSERT_EQ(billingDb({"create", folder, "--demo"}).code, 0);
+    const auto storedText = [&](const char *trigger) {
+        sqlite3 *db = nullptr;
+        EXPECT_EQ(sqlite3_open_v2(QDir(folder).filePath("Billing.sqlite").toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
+        sqlite3_stmt *st = nullptr;
+        sqlite3_prepare_v2(db, "SELECT sql FROM sqlite_master WHERE type = 'trigger' AND name = ?1", -1, &st, nullptr);
+        sqlite3_bind_text(st, 1, trigger, -1, SQLITE_STATIC);
+        const QString text = sqlite3_step(st) == SQLITE_ROW ? QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(st, 0))) : QString();
+        sqlite3_finalize(st);
+        sqlite3_close(db);
+        return text;
+    };
+    const struct {
+        const char *trigger;
+        const char *write;  // a write the guard or trigger decides
+        const char *holds;  // what the refusal says; empty: `check` agrees after the write
+    } cases[] = {
+        {"trBillDepositKeepsItsAllocations", "DELETE FROM Billing..tbBillDeposit WHERE DepositID = 1",
+         "The deposit has allocations to bills: it is not removed."},
+        {"trBillBalanceLineChanged", "UPDATE Billing..tbBillDailyBill SET Amount = Amount + 1 WHERE TransID = 4", ""},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.trigger);
+        const QString text = storedText(c.trigger);
+        ASSERT_TRUE(text.contains(QLatin1String("BEGIN")) && text.count(u';') >= 1) << text.toStdString();
+        const Result dropped = billingDb({"exec", folder, "--schema", QStringLiteral("DROP TRIGGER %1").arg(QLatin1String(c.trigger))});
+        ASSERT_EQ(dropped.code, 0) << dropped.err.toStdString();
+        EXPECT_TRUE(storedText(c.trigger).isEmpty());
+        const Result created = billingDb({"exec", folder, "--schema", text + QStringLiteral(";")});
+        ASSERT_EQ(created.code, 0) << created.err.toStdString();
+        EXPECT_FALSE(storedText(c.trigger).isEmpty());
+        const Result written = billingDb({"exec", folder, QString::fromLatin1(c.write)});
+        if (*c.holds) {
+            EXPECT_EQ(written.code, 1);
+            EXPECT_TRUE(written.err.contains(QLatin1String(c.holds))) << written.err.toStdString();
+        } else {
+            EXPECT_EQ(written.code, 0) << written.err.toStdString();
+            const Result checked = billingDb({"check", folder});
+            EXPECT_EQ(checked.code, 0) << checked.out.toStdString();
+        }
+    }
+    // Two statements of a text, each ending at its ';', a trigger's body among them.
+    const Result both = billingDb({"exec", folder, "--schema",
+                                   "CREATE TRIGGER trNoteKept BEFORE DELETE ON tbBillDeposit WHEN OLD.DepositID = 2 BEGIN"
+                                   " SELECT RAISE(ABORT, 'kept') WHERE CASE WHEN OLD.Amount > 0 THEN 1 END = 1; END;"
+                                   " DROP TRIGGER trNoteKept"});
+    EXPECT_EQ(both.code, 0) << both.err.toStdString();
+    EXPECT_TRUE(storedText("trNoteKept").isEmpty());
 }
 
 // A full disk is said in words a clerk can act on, and the save (or the new folder) is undone.

@@ -128,10 +128,23 @@ Item makePunct(const QString &p)
 
 // ---- Reading the text into items ----
 
+// Whether the statement read so far creates a trigger: CREATE [TEMP | TEMPORARY] TRIGGER.
+bool createsTrigger(const QVector<Item> &items)
+{
+    if (items.size() < 2 || !is(items[0], "create"))
+        return false;
+    const int k = is(items[1], "temp") || is(items[1], "temporary") ? 2 : 1;
+    return k < items.size() && is(items[k], "trigger");
+}
+
 QVector<QVector<Item>> readStatements(const QString &text, int &placeholders)
 {
     QVector<QVector<Item>> statements(1);
     const QVector<SqlToken> tokens = tokenize(text);
+    // A trigger's body (BEGIN ... END) holds statements of its own: its ';' ends none of the text's.
+    enum class Body { Outside, Inside, Closed };
+    Body body = Body::Outside;
+    int bodyCases = 0;
     for (const SqlToken &t : tokens) {
         if (t.unterminated) {
             if (t.type == SqlToken::Type::String)
@@ -191,9 +204,14 @@ QVector<QVector<Item>> readStatements(const QString &text, int &placeholders)
             break;
         case SqlToken::Type::Punct: {
             const QString p = t.view(text).toString();
+            if (p == u";" && body == Body::Inside) {
+                item = makePunct(p);
+                break;
+            }
             if (p == u";") {
                 if (!statements.last().isEmpty())
                     statements.push_back({});
+                body = Body::Outside;
                 continue;
             }
             if (p == u"{" || p == u"}" || p == u"==" || p == u":" || p == u"!" || p == u"&&")
@@ -203,6 +221,14 @@ QVector<QVector<Item>> readStatements(const QString &text, int &placeholders)
         }
         case SqlToken::Type::Other:
             syntaxError(t.view(text).toString());
+        }
+        if (body == Body::Outside && is(item, "begin") && createsTrigger(statements.last())) {
+            body = Body::Inside;
+            bodyCases = 0;
+        } else if (body == Body::Inside && is(item, "case")) {
+            ++bodyCases;
+        } else if (body == Body::Inside && is(item, "end") && bodyCases-- == 0) {
+            body = Body::Closed;
         }
         statements.last().push_back(std::move(item));
     }
@@ -1521,7 +1547,7 @@ private:
                 k = m_close[k];
                 continue;
             }
-            if (i.kind == Item::Close)
+            if (i.kind == Item::Close || isPunct(i, ";"))
                 break;
             if (is(i, "case"))
                 ++caseDepth;
@@ -1706,23 +1732,9 @@ void refuseConflictClauses(const QVector<Item> &items)
     }
 }
 
-TranslatedStatement translateSql(QVector<Item> items, const ColumnTypeLookup &columnType)
+// The statement's text from its items, each value a numbered parameter.
+TranslatedStatement render(const QVector<Item> &items)
 {
-    refuseConflictClauses(items);
-    dropTableHints(items);
-    items = renameFunctions(std::move(items));
-    rewriteJoinedChanges(items);
-    rewriteStatementForms(items);
-    rewriteTop(items);
-    rewriteSelectInto(items);
-    wrapConversions(items, columnType);
-    bool hasPlus = false;
-    for (const Item &i : items)
-        hasPlus = hasPlus || isPunct(i, "+") || isPunct(i, "-");
-    if (hasPlus)
-        items = PlusRewriter(items).run();
-    WorkedTextCollation(items).run();
-
     TranslatedStatement out;
     QString sql;
     sql.reserve(items.size() * 8);
@@ -1759,6 +1771,59 @@ TranslatedStatement translateSql(QVector<Item> items, const ColumnTypeLookup &co
     return out;
 }
 
+// A trigger is written in the engine's own words, as the schema files write one (its body's
+// statements, RAISE, NEW and OLD): it goes as written. One named without its database is made in
+// the database of its table, where the schema files make it; the engine would make it in the
+// catalog.
+TranslatedStatement translateTrigger(QVector<Item> items, const ColumnTypeLookup &columnType)
+{
+    const bool temporary = is(items[1], "temp") || is(items[1], "temporary");
+    int name = temporary ? 3 : 2;
+    if (name + 2 < items.size() && is(items[name], "if") && is(items[name + 1], "not") && is(items[name + 2], "exists"))
+        name += 3;
+    int table = name + 1;
+    while (table < items.size() && !is(items[table], "on") && !is(items[table], "begin"))
+        ++table;
+    ++table;
+    if (temporary || table >= items.size() || name >= items.size() || !items[name].database.isEmpty()
+        || !isNamePart(items[name]) || !isNamePart(items[table]))
+        return render(items);
+    QString database = items[table].database;
+    if (database.isEmpty()) {
+        for (const QString &db : EmbeddedBackend::databaseNames())
+            if (!columnType(db, items[table].value, QStringLiteral("*")).isEmpty()) {
+                database = db;
+                break;
+            }
+    } else {
+        items[table].database.clear();
+        items[table].qualified = false;
+        items[table].text = quoteName(items[table].object);
+    }
+    if (!database.isEmpty())
+        items[name].text = database + u'.' + items[name].text;
+    return render(items);
+}
+
+TranslatedStatement translateSql(QVector<Item> items, const ColumnTypeLookup &columnType)
+{
+    refuseConflictClauses(items);
+    dropTableHints(items);
+    items = renameFunctions(std::move(items));
+    rewriteJoinedChanges(items);
+    rewriteStatementForms(items);
+    rewriteTop(items);
+    rewriteSelectInto(items);
+    wrapConversions(items, columnType);
+    bool hasPlus = false;
+    for (const Item &i : items)
+        hasPlus = hasPlus || isPunct(i, "+") || isPunct(i, "-");
+    if (hasPlus)
+        items = PlusRewriter(items).run();
+    WorkedTextCollation(items).run();
+    return render(items);
+}
+
 } // namespace
 
 QString canonicalDatabaseName(const QString &name)
@@ -1779,6 +1844,10 @@ Translation translateStatement(const QString &text, const ColumnTypeLookup &colu
         TranslatedStatement call;
         if (parseProcedureCall(items, call)) {
             result.statements.push_back(call);
+            continue;
+        }
+        if (createsTrigger(items)) {
+            result.statements.push_back(translateTrigger(std::move(items), columnType));
             continue;
         }
         result.statements.push_back(translateSql(std::move(items), columnType));
