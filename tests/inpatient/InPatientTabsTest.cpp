@@ -558,6 +558,33 @@ TEST(InPatientTabs, AVouchersTakeBackIsAPaymentGivenBackNeverADepartmentsCharge)
     EXPECT_EQ(boxText(s, "txtAmountPayments"), QStringLiteral("2,400.00"));
 }
 
+// While 260304's senior citizen discount is stale (a charge reversed after it was saved) no due of the
+// statement tab is shown as due: each says "stale", the reason in its tip.
+TEST(InPatientTabs, AStaleDiscountLeavesNoDueShownAsDue)
+{
+    ScreenFixture f;
+    f.run(QStringLiteral("insert into Billing..tbBillDailyBill (PatientType, IDNum, HospNum, RefNum, RevenueID, Quantity, Amount, DrCr, Lgrp, "
+                         "TransDate) values ('I', '260304', '100222', 'D9904', 'CF', 1, 100, 'C', 'D', '2026-03-16 08:00:00')"));
+    f.run(QStringLiteral("Billing..sp_Billing_SaveDiscountBasis '260304', 'CF', 'D9904'"));
+    frmInPatient *s = f.open(QStringLiteral("260304"));
+    const core::StayAmounts fresh = core::stayAmounts(f.db(), QStringLiteral("260304"));
+    EXPECT_EQ(core::ToCurrency(boxText(s, "txtTotalHospBill")), fresh.hospital.due.rounded(2, db::Rounding::HalfAwayFromZero));
+    EXPECT_TRUE(s->box(QStringLiteral("txtTotalHospBill"))->toolTip().isEmpty());
+
+    f.run(QStringLiteral("insert into Billing..tbBillDailyBill (PatientType, IDNum, HospNum, RefNum, RevenueID, ItemID, Description, Quantity, "
+                         "Amount, DrCr, Lgrp, UserID, TransDate, RoomID) select PatientType, IDNum, HospNum, RefNum, RevenueID, ItemID, "
+                         "Description, 1, -Amount, DrCr, Lgrp, 'E1002', GetDate(), RoomID from Billing..tbBillDailyBill "
+                         "where IDNum = '260304' and DrCr = 'D' and Lgrp = 'H' and Amount > 0 order by TransID desc limit 1"));
+    s->cmdRefresh_Click();
+    for (const char *due : {"txtTotalHospBill", "txtProfFee", "txtTransferAmount(3)"}) {
+        EXPECT_EQ(boxText(s, due), QStringLiteral("stale")) << due;
+        EXPECT_EQ(s->box(QLatin1String(due))->toolTip(),
+                  QStringLiteral("The senior citizen discount was computed on other charges than the bill now holds. "
+                                 "Compute the discount again (Compute Discount) before stating the amount due."))
+            << due;
+    }
+}
+
 // Every demo admission: the statement tab's hospital bill, professional fee and receivable split are
 // the stay's amounts from its ledger, and the six accounts owe the balance between them.
 TEST(InPatientTabs, StatementTabShowsEachAdmissionsLedgerAmounts)
