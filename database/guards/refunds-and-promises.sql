@@ -119,19 +119,11 @@ BEGIN
 END;
 
 -- Allocations: a deposit or remittance allocated to a stay (its settlement line 'HM801') is the
--- bill as the law has it, and within what the bill owes: its balance, or what the allocating
--- account still owes of its own shares when that is more (a payer owes its share whatever the
--- patient paid); a correction (a negative line 'HA801') passes.
+-- bill as the law has it; a correction (a negative line 'HA801') passes.
 CREATE TEMP TRIGGER money_in_allocation_tbBillDailyBill BEFORE INSERT ON Billing.tbBillDailyBill
 WHEN NEW.RevenueID = 'HM801' AND NEW.Lgrp = 'S' AND NEW.Amount > 0
 BEGIN
     SELECT tsql_raiserror(r.Message)
       FROM (SELECT fn_StaleDiscountRefusal(NEW.IDNum, 'allocating a payment') AS Message) r
      WHERE r.Message IS NOT NULL;
-    SELECT tsql_raiserror('The amount to allocate is more than the bill owes ('
-                          || printf('%,d', c.Units / 10000) || '.' || substr(printf('%04d', c.Units % 10000), 1, 2) || ').')
-      FROM (SELECT max(max(0, coalesce((SELECT sum(B.ChargeUnits - B.CreditUnits) FROM Billing.tbBillBalance B WHERE B.IDNum = NEW.IDNum), 0)),
-                       coalesce((SELECT sum(S.OwedUnits) FROM fn_BillHMOShares(NEW.IDNum, 0) S
-                                  WHERE S.AccountNum = coalesce(NEW.AccountNum, '') AND S.AccountNum <> ''), 0)) AS Units) c
-     WHERE CAST(round(NEW.Amount * 10000) AS INTEGER) > c.Units;
 END;

@@ -225,9 +225,7 @@ END;
 GO
 
 -- Allocations: a deposit or remittance allocated to a stay (its settlement line 'HM801') is the
--- bill as the law has it, and within what the bill owes: its balance before the allocation, or what
--- the allocating account still owes of its own shares when that is more (a payer owes its share
--- whatever the patient paid); a correction (a negative line 'HA801') passes.
+-- bill as the law has it; a correction (a negative line 'HA801') passes.
 CREATE OR ALTER TRIGGER dbo.trAllocationFollowsBill ON dbo.tbBillDailyBill
 AFTER INSERT
 AS
@@ -238,19 +236,6 @@ BEGIN
            FROM inserted i
           WHERE i.RevenueID = 'HM801' AND i.Lgrp = 'S' AND i.Amount > 0
             AND dbo.fn_StaleDiscountRefusal(i.IDNum, 'allocating a payment') IS NOT NULL);
-    IF @Message IS NOT NULL
-        THROW 50000, @Message, 1;
-    SET @Message =
-        (SELECT TOP 1 N'The amount to allocate is more than the bill owes (' + CONVERT(NVARCHAR(30), CAST(c.Owes AS MONEY), 1) + N').'
-           FROM (SELECT i.IDNum, SUM(i.Amount) AS Amount FROM inserted i
-                  WHERE i.RevenueID = 'HM801' AND i.Lgrp = 'S' AND i.Amount > 0 GROUP BY i.IDNum, i.AccountNum) a
-          CROSS APPLY (SELECT (SELECT ISNULL(SUM(k.Due), 0) FROM dbo.vwBillLineKinds k WHERE k.IDNum = a.IDNum) + a.Amount AS Before) b
-          CROSS APPLY (SELECT CASE WHEN b.Before > o.Owed THEN b.Before WHEN o.Owed > 0 THEN o.Owed ELSE 0 END AS Owes
-                         FROM (SELECT CAST(ISNULL(SUM(s.OwedUnits), 0) / 10000.0 AS MONEY) AS Owed
-                                 FROM dbo.fn_BillHMOShares(a.IDNum) s
-                                WHERE s.AccountNum <> '' AND s.AccountNum IN (SELECT x.AccountNum FROM inserted x
-                                                                               WHERE x.IDNum = a.IDNum AND x.RevenueID = 'HM801')) o) c
-          WHERE a.Amount > c.Owes);
     IF @Message IS NOT NULL
         THROW 50000, @Message, 1;
 END;

@@ -194,9 +194,8 @@ TEST_F(Allocation, SaveRefusesWhatTheRemainingAmountDoesNotCover)
         const char *amount;
         bool posted;
     } cases[] = {
-        // (the remittances within 260305's bill of 12,350.71: an allocation above it is refused apart)
-        {"P", "10000", "10000.01", false}, {"P", "abc", "0.01", false}, {"P", "10000", "10000.00", true},
-        {"A", "10000", "99.00", true},     {"P", "abc", "0.00", true},
+        {"P", "40000", "40000.01", false}, {"P", "abc", "0.01", false}, {"P", "40000", "40000.00", true},
+        {"A", "40000", "99.00", true},     {"P", "abc", "0.00", true},
     };
     for (const auto &c : cases) {
         prompter.messages.clear();
@@ -237,36 +236,6 @@ TEST_F(Allocation, AnAllocationAndItsCorrectionMoveTheDepositAndTheBill)
     save(*openDialog("A"), "2.50");
     EXPECT_EQ(remaining("0045301"), left - db::Money::fromDouble(97.5));
     EXPECT_EQ(balance("260305"), owed - db::Money::fromDouble(97.5));
-}
-
-// An allocation is within what the bill owes (SAN MIGUEL holds no share of 260305): a centavo above
-// its balance is refused, whichever station sends it, and the bill and the deposit stay as they were;
-// the balance itself is taken, and then not a centavo more.
-TEST_F(Allocation, NoAllocationAboveWhatTheBillOwes)
-{
-    const db::Money left = remaining("0045301");
-    const db::Money owed = balance("260305");
-    ASSERT_GT(owed, db::Money());
-    const QString above = core::formatNumber(owed + *db::Money::parse("0.01"), QStringLiteral("0.00"));
-    auto w = openDialog("P", "100000");
-    save(*w, above);
-    EXPECT_EQ(prompter.lastText(),
-              QStringLiteral("The amount to allocate is more than the bill owes (%1).").arg(core::formatNumber(owed, QStringLiteral("#,##0.00"))));
-    EXPECT_EQ(balance("260305"), owed);
-    EXPECT_EQ(remaining("0045301"), left);
-    QString output;
-    EXPECT_NE(otherStation(QStringLiteral("Billing..sp_PARS_SaveAllocatedCharges 'I', '260305', '100229', 'PY', '%1', 'E1002', 'C', 'HM801', "
-                                          "'H', 'P', 'AR', '', '0045301', '0', 'C0001'").arg(above),
-                           &output),
-              0);
-    EXPECT_TRUE(output.contains(QStringLiteral("more than the bill owes"))) << output.toStdString();
-
-    save(*openDialog("P", "100000"), core::formatNumber(owed, QStringLiteral("0.00")));
-    EXPECT_EQ(prompter.lastText(), "Data has been successfully saved!");
-    EXPECT_EQ(balance("260305"), db::Money());
-    save(*openDialog("P", "100000"), "0.01");
-    EXPECT_EQ(prompter.lastText(), "The amount to allocate is more than the bill owes (0.00).");
-    EXPECT_EQ(balance("260305"), db::Money());
 }
 
 // A remittance is allocated to the bill as the law has it: not while a discount of it is stale
