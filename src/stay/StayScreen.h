@@ -221,6 +221,8 @@ public:
     void LoadReceivableAndTotals();
     void LoadReceivableDistribution(const StayAmountsRead &stay);
     void ComputeSummaryTotals(const StayAmountsRead &stay);
+    // Each due of the tab shows "stale" while a discount on the stay is stale.
+    void showStaleDues();
 
     // The HBPS tab's buttons: the sheet printed, revoked (back to the statement tab), or left.
     void cmdPrint_Click();

@@ -317,6 +317,13 @@ void refundOnTheLOAStay(db::Connection &c)
     accounts::IssueRefundVoucher(c, voucher, QString(), QStringLiteral("E1002"));
 }
 
+// An admission of patient 100383 (room 206) under the account, with no lines yet.
+void admit(db::Connection &c, const QString &id, const char *account)
+{
+    c.execute(db::Statement("insert into Patient_Data..tbPatient (IDNum, HospNum, AdmDate, RoomID, AccountNum) "
+                            "values (?, '100383', '2026-03-14 10:00:00', '206', ?)").arg(id).arg(account));
+}
+
 class StayAmounts : public StatementsFixture {
 protected:
     // The paper of one command, printed from the modal viewer.
@@ -769,8 +776,7 @@ TEST_F(StayAmounts, APatientsDepositNeverPaysTheHMOsShare)
 {
     db::Connection &c = session.connection();
     const QString id = QStringLiteral("270907");
-    c.execute(db::Statement("insert into Patient_Data..tbPatient (IDNum, HospNum, AdmDate, RoomID, AccountNum) "
-                            "values (?, '100383', '2026-03-14 10:00:00', '206', 'H0001')").arg(id));
+    admit(c, id, "H0001");
     c.execute(db::Statement("insert into Billing..tbBillDailyBill (PatientType, IDNum, HospNum, RefNum, RevenueID, ItemID, Description, Amount, "
                             "DrCr, Lgrp, TransDate) values ('I', ?, '100383', 'C9907', 'RB', '', 'ROOM AND BOARD', 6000, 'D', 'H', "
                             "'2026-03-15 04:00:00'), ('I', ?, '100383', 'PH9907', 'PC', 'RB', 'PHILHEALTH BENEFIT', 600, 'C', 'D', "
@@ -855,8 +861,7 @@ TEST_F(StayAmounts, AVisitsTakeBackIsNoSaleOfTheAdmissionItIsConsolidatedInto)
 {
     db::Connection &c = session.connection();
     const QString id = QStringLiteral("270906");
-    c.execute(db::Statement("insert into Patient_Data..tbPatient (IDNum, HospNum, AdmDate, RoomID, AccountNum) "
-                            "values (?, '100383', '2026-03-14 10:00:00', '206', '')").arg(id));
+    admit(c, id, "");
     c.execute(db::Statement("insert into Billing..tbBillDailyBill (PatientType, IDNum, HospNum, RefNum, RevenueID, ItemID, Description, Amount, "
                             "DrCr, Lgrp, TransDate) values ('I', ?, '100383', 'C9906', 'RB', '', 'ROOM AND BOARD', 1000, 'D', 'H', "
                             "'2026-03-15 04:00:00'), ('O', '260403B', '100383', 'OR9906', 'PY', '', 'PAYMENT', 4000, 'C', 'S', "
