@@ -218,6 +218,9 @@ void ApplyOutPatientRights(QWidget *screen, const QString &userCode, const QStri
         {Opening::HbpsTab, Target::Tab, nullptr, 1},
         {Opening::RevokeHbpsButton, Target::Control, "cmdRevoke"},
         {Opening::DiscountWindow, Target::Tab, nullptr, 3},
+        // The screen's own statement menus, shown in the main window's menu bar, as its statement tab.
+        {Opening::StatementTab, Target::Control, "mnuSOAPackage_menu"},
+        {Opening::StatementTab, Target::Control, "mnuHMO_menu"},
     };
     apply(screen, userCode, formType, rules);
 }
