@@ -1730,9 +1730,11 @@ END;
 GO
 
 -- A user's rights saved through the suite's spBilling_SaveUserSettings (the same arguments after the
--- editor's employee code), refused unless the editor is an active login user who may edit User
--- Settings. The station's role runs this, never the suite's procedure itself.
+-- editor's login: his user ID and his employee code as at his login), refused unless that login
+-- user is still there with that code, active, and may edit User Settings. The station's role runs
+-- this, never the suite's procedure itself.
 CREATE OR ALTER PROCEDURE dbo.sp_Billing_SaveUserRights
+    @EditorUserID VARCHAR(20),
     @EditorCode VARCHAR(20),
     @UserID VARCHAR(20),
     @Verify INT,
@@ -1772,7 +1774,7 @@ AS
 BEGIN
     SET NOCOUNT ON;
     IF NOT EXISTS (SELECT 1 FROM dbo.tbSecUser
-                    WHERE EmployeeCode = @EditorCode AND Active = 1 AND CheckUserSettings = 1)
+                    WHERE UserID = @EditorUserID AND EmployeeCode = @EditorCode AND Active = 1 AND CheckUserSettings = 1)
     BEGIN
         THROW 50000, 'You are not authorized to edit USER SETTINGS.', 1;
     END;

@@ -732,6 +732,11 @@ TEST(BillingDb, BlankPaddedIdsTakenEmployeeCodesAndBlankPasswordsChangeNothing)
         {{"user", folder, "ana", "--employee", "   ", "--name", "Ana"}, "pw", 2, "The employee code (--employee) is blank."},
         {{"user", folder, "ana", "--employee", " E2001", "--name", "Ana"}, "pw", 2, "Employee code ' E2001' has a blank before it"},
         {{"user", folder, "clerk", "--employee", ""}, "pw", 2, "The employee code (--employee) is blank."},
+        // A code with a blank after it, or a name of blanks.
+        {{"user", folder, "ana", "--employee", "E2001 ", "--name", "Ana"}, "pw", 2, "Employee code 'E2001 ' has a blank after it"},
+        {{"user", folder, "clerk", "--employee", "E1002 "}, "pw", 2, "has a blank after it"},
+        {{"user", folder, "ana", "--employee", "E2001", "--name", "   "}, "pw", 2, "The name (--name) is blank."},
+        {{"user", folder, "clerk", "--name", " "}, "pw", 2, "The name (--name) is blank."},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.args.join(u' ').toStdString() + " / '" + c.password + "'");
@@ -749,9 +754,11 @@ TEST(BillingDb, BlankPaddedIdsTakenEmployeeCodesAndBlankPasswordsChangeNothing)
               QStringLiteral("0"));
 }
 
-// A new user given the employee code of a user removed before takes the rights rows that code
-// still holds: the command says so and shows them.
-TEST(BillingDb, ANewUserIsShownTheRightsRowsHisEmployeeCodeAlreadyHolds)
+// A user given the employee code of a user removed before (a new user, or one moved onto it) would
+// take the rights rows that code still holds: the command shows them and refuses unless asked to
+// give them; given, it says so and shows them. Rows of his own for the same module are refused in
+// words.
+TEST(BillingDb, AUserIsShownTheRightsRowsHisEmployeeCodeAlreadyHoldsAndTakesThemOnlyWhenAsked)
 {
     QTemporaryDir dir;
     const QString folder = dir.filePath("db");
@@ -764,7 +771,20 @@ TEST(BillingDb, ANewUserIsShownTheRightsRowsHisEmployeeCodeAlreadyHolds)
               0);
     ASSERT_EQ(billingDb({"exec", folder, "delete from Billing..tbSecUser where UserID = 'maria'"}).code, 0);
 
-    const Result nina = billingDb({"user", folder, "nina", "--employee", "E1002", "--name", "NINA"}, QStringLiteral("pw"));
+    auto users = [&] {
+        return billingDb({"exec", folder, "select u.UserID || '/' || u.EmployeeCode from Billing..tbSecUser u order by u.UserID"}).out;
+    };
+    const QString none = users();
+    const Result refused = billingDb({"user", folder, "nina", "--employee", "E1002", "--name", "NINA"}, QStringLiteral("pw"));
+    EXPECT_EQ(refused.code, 2);
+    EXPECT_EQ(refused.err.toStdString(), "Employee code 'E1002' holds rights rows, left by a user removed before; nina would hold them:\n"
+                                         "  CASHIER: Reports, Refund\n"
+                                         "  BILLING: Reports, UpdateBill\n"
+                                         "Nothing was changed. To give them to nina, run the command again with --inherit-rights;\n"
+                                         "otherwise choose another employee code.\n");
+    EXPECT_EQ(users(), none);
+
+    const Result nina = billingDb({"user", folder, "nina", "--employee", "E1002", "--name", "NINA", "--inherit-rights"}, QStringLiteral("pw"));
     EXPECT_EQ(nina.code, 0) << nina.err.toStdString();
     EXPECT_EQ(nina.out.toStdString(), "Added user nina\n"
                                       "Employee code 'E1002' already held rights rows, left by a user removed before; nina holds them now:\n"
@@ -774,7 +794,8 @@ TEST(BillingDb, ANewUserIsShownTheRightsRowsHisEmployeeCodeAlreadyHolds)
 
     // Given with the command, the BILLING row is the command's; the rows are shown as they stood.
     ASSERT_EQ(billingDb({"exec", folder, "delete from Billing..tbSecUser where UserID = 'nina'"}).code, 0);
-    const Result rosa = billingDb({"user", folder, "rosa", "--employee", "E1002", "--name", "ROSA", "--billing-rights", "SOA"}, QStringLiteral("pw"));
+    const Result rosa = billingDb({"user", folder, "rosa", "--employee", "E1002", "--name", "ROSA", "--billing-rights", "SOA", "--inherit-rights"},
+                                  QStringLiteral("pw"));
     EXPECT_EQ(rosa.code, 0) << rosa.err.toStdString();
     EXPECT_TRUE(rosa.out.contains("; rosa holds them now (the BILLING row as --billing-rights gave it):\n  CASHIER: Reports, Refund\n"))
         << rosa.out.toStdString();
@@ -784,6 +805,29 @@ TEST(BillingDb, ANewUserIsShownTheRightsRowsHisEmployeeCodeAlreadyHolds)
     // A code no rows hold says nothing of them.
     const Result joy = billingDb({"user", folder, "joy", "--employee", "E3003", "--name", "JOY"}, QStringLiteral("pw"));
     EXPECT_FALSE(joy.out.contains("already held")) << joy.out.toStdString();
+
+    // An existing user moved onto the code is shown the same and refused; his own BILLING row meets
+    // the one left there, said in words; with only a CASHIER row left, he takes it and keeps his own.
+    ASSERT_EQ(billingDb({"exec", folder, "delete from Billing..tbSecUser where UserID = 'rosa'"}).code, 0);
+    ASSERT_EQ(billingDb({"user", folder, "joy", "--billing-rights", "Verify"}, QStringLiteral("pw")).code, 0);
+    const QString before = users();
+    const Result moved = billingDb({"user", folder, "joy", "--employee", "E1002"}, QStringLiteral("pw"));
+    EXPECT_EQ(moved.code, 2);
+    EXPECT_TRUE(moved.err.startsWith("Employee code 'E1002' holds rights rows, left by a user removed before; joy would hold them:\n"))
+        << moved.err.toStdString();
+    const Result clash = billingDb({"user", folder, "joy", "--employee", "E1002", "--inherit-rights"}, QStringLiteral("pw"));
+    EXPECT_EQ(clash.code, 2);
+    EXPECT_TRUE(clash.err.startsWith("User joy has rights rows of his own for BILLING, and employee code 'E1002' holds rows for the same"))
+        << clash.err.toStdString();
+    EXPECT_FALSE(clash.err.contains("PRIMARY KEY") || clash.err.contains("UNIQUE")) << clash.err.toStdString();
+    EXPECT_EQ(users(), before);
+    ASSERT_EQ(billingDb({"exec", folder, "delete from Billing..tbFinancialUserSettings where UserID = 'E1002' and FormType = '2'"}).code, 0);
+    const Result taken = billingDb({"user", folder, "joy", "--employee", "E1002", "--inherit-rights"}, QStringLiteral("pw"));
+    EXPECT_EQ(taken.code, 0) << taken.err.toStdString();
+    EXPECT_TRUE(taken.out.contains("joy holds them now:\n  CASHIER: Reports, Refund\n")) << taken.out.toStdString();
+    EXPECT_EQ(billingDb({"exec", folder, "select FormType || ':' || Verify as R from Billing..tbFinancialUserSettings where UserID = 'E1002' order by FormType"})
+                  .out.toStdString(),
+              "R\n1:0\n2:1\n");
 }
 
 TEST(BillingDb, RightsMustBeRightsLettersAndTheHelpSaysWhatEachAllows)

@@ -556,17 +556,37 @@ void saveBillingRights(db::Connection &connection, const QString &employeeCode, 
 }
 
 // The rights rows an employee code holds, one line each: the module and the rights it gives.
+// A rights row's module as User Settings names it ("BILLING"), by its form type.
+QString moduleName(const QString &formType)
+{
+    for (const companions::RightsModule &m : companions::rightsModules())
+        if (formType == QLatin1String(m.code))
+            return QLatin1String(m.formType);
+    return QStringLiteral("form type ") + formType;
+}
+
+// The modules ("BILLING") of which both employee codes hold a rights row.
+QStringList clashingModules(db::Connection &connection, const QString &own, const QString &other)
+{
+    QStringList modules;
+    db::Recordset rs = connection.execute(db::Statement("SELECT a.FormType FROM Billing..tbFinancialUserSettings a"
+                                                        " INNER JOIN Billing..tbFinancialUserSettings b ON b.FormType = a.FormType AND b.UserID = ?"
+                                                        " WHERE a.UserID = ? ORDER BY a.FormType")
+                                              .arg(other)
+                                              .arg(own));
+    for (; !rs.eof(); rs.moveNext()) {
+        modules << moduleName(rs.text(QStringLiteral("FormType")));
+    }
+    return modules;
+}
+
 QStringList rightsRowsOf(db::Connection &connection, const QString &employeeCode)
 {
     QStringList rows;
     db::Recordset rs = connection.execute(
         db::Statement("SELECT * FROM Billing..tbFinancialUserSettings WHERE UserID = ? ORDER BY FormType").arg(employeeCode));
     for (; !rs.eof(); rs.moveNext()) {
-        const QString formType = rs.text(QStringLiteral("FormType"));
-        QString module = QStringLiteral("form type ") + formType;
-        for (const companions::RightsModule &m : companions::rightsModules())
-            if (formType == QLatin1String(m.code))
-                module = QLatin1String(m.formType);
+        const QString module = moduleName(rs.text(QStringLiteral("FormType")));
         QStringList on;
         for (const QString &column : companions::rightsColumns())
             if (rs.hasField(column) && rs.value(column).toInt() != 0)
@@ -767,11 +787,14 @@ int user(const QStringList &args, Io &io)
     QStringList positional;
     QHash<QString, QString> options;
     bool admin = false;
+    bool inherit = false;
     const QStringList known = {QStringLiteral("--employee"), QStringLiteral("--name"), QStringLiteral("--rights"), QStringLiteral("--position"),
                                QStringLiteral("--billing-rights")};
     for (int k = 0; k < args.size(); ++k) {
         if (args[k] == u"--admin") {
             admin = true;
+        } else if (args[k] == u"--inherit-rights") {
+            inherit = true;
         } else if (args[k].startsWith(QLatin1String("--"))) {
             if (!known.contains(args[k]) || k + 1 >= args.size()) {
                 io.err << "Unknown or incomplete option '" << args[k] << "'.\n";
@@ -785,7 +808,7 @@ int user(const QStringList &args, Io &io)
     }
     if (positional.size() != 2 || positional[1].trimmed().isEmpty()) {
         io.err << "usage: billing-db user DIR USERID [--employee CODE --name NAME] [--rights LETTERS] [--billing-rights LIST]\n"
-                  "       [--position TEXT] [--admin]\n";
+                  "       [--position TEXT] [--admin] [--inherit-rights]\n";
         return 2;
     }
     // An ID is taken as typed: blanks around it are a typing slip, never another name for a user.
@@ -821,6 +844,15 @@ int user(const QStringList &args, Io &io)
             io.err << "Employee code '" << code << "' has a blank before it: an employee code has none. Nothing was changed.\n";
             return 2;
         }
+        if (code.back().isSpace()) {
+            io.err << "Employee code '" << code << "' has a blank after it: an employee code has none. Nothing was changed.\n";
+            return 2;
+        }
+    }
+    // A name of blanks names nobody on the slips and logs that print it.
+    if (options.contains(QStringLiteral("--name")) && options.value(QStringLiteral("--name")).trimmed().isEmpty()) {
+        io.err << "The name (--name) is blank. Nothing was changed.\n";
+        return 2;
     }
     if (admin && (options.contains(QStringLiteral("--rights")) || options.contains(QStringLiteral("--billing-rights")))) {
         io.err << "--admin gives every right: leave out --rights and --billing-rights.\n";
@@ -876,9 +908,31 @@ int user(const QStringList &args, Io &io)
             return 2;
         }
     }
-    // Rights rows a removed user left under the new user's employee code are his from now on: said,
-    // and shown, as they stand.
-    const QStringList leftRows = exists ? QStringList() : rightsRowsOf(connection, options.value(QStringLiteral("--employee")));
+    // Rights rows a removed user left under the employee code the user is given (a new user, or one
+    // moved onto another code) would be his: shown, and refused unless they are given to him.
+    const QString oldCode = exists ? found.text(QStringLiteral("EmployeeCode")) : QString();
+    const QString newCode = options.value(QStringLiteral("--employee"), oldCode);
+    const bool newCodeHeld = !exists || newCode.compare(oldCode, Qt::CaseInsensitive) != 0;
+    const QStringList leftRows = newCodeHeld ? rightsRowsOf(connection, newCode) : QStringList();
+    if (!leftRows.isEmpty() && !inherit) {
+        io.err << "Employee code '" << newCode << "' holds rights rows, left by a user removed before; " << userId << " would hold them:\n";
+        for (const QString &row : leftRows)
+            io.err << "  " << row << "\n";
+        io.err << "Nothing was changed. To give them to " << userId << ", run the command again with --inherit-rights;\n"
+                  "otherwise choose another employee code.\n";
+        return 2;
+    }
+    if (!leftRows.isEmpty() && exists) {
+        // One rights row per module: his own rows go with him only to modules the code holds none of.
+        const QStringList clash = clashingModules(connection, oldCode, newCode);
+        if (!clash.isEmpty()) {
+            io.err << "User " << userId << " has rights rows of his own for " << clash.join(QStringLiteral(", ")) << ", and employee code '" << newCode
+                   << "' holds rows for the same (left by a user removed before): a user has one row per module.\n"
+                      "Nothing was changed. Remove the rows left under '"
+                   << newCode << "' first, or choose another employee code.\n";
+            return 2;
+        }
+    }
     const std::optional<QString> password = io.readPassword ? io.readPassword() : std::nullopt;
     if (!password || password->trimmed().isEmpty()) {
         io.err << "No password was given (blanks alone are none); nothing was changed.\n";
@@ -886,7 +940,7 @@ int user(const QStringList &args, Io &io)
     }
     const QString salt = companions::PasswordSalt();
     const QString hash = companions::PasswordHash(*password, salt, companions::HashIterations);
-    const QString employeeCode = options.value(QStringLiteral("--employee"), exists ? found.text(QStringLiteral("EmployeeCode")) : QString());
+    const QString employeeCode = newCode;
     connection.beginTrans();
     try {
         if (exists) {
@@ -895,7 +949,6 @@ int user(const QStringList &args, Io &io)
             const std::pair<const char *, const char *> columns[] = {
                 {"--employee", "EmployeeCode"}, {"--name", "EmployeeName"}, {"--rights", "UserRights"}, {"--position", "Position"}};
             // The user's rights rows follow his employee code.
-            const QString oldCode = found.text(QStringLiteral("EmployeeCode"));
             if (employeeCode != oldCode)
                 connection.execute(db::Statement("UPDATE Billing..tbFinancialUserSettings SET UserID = ? WHERE UserID = ?")
                                        .arg(employeeCode)
@@ -999,11 +1052,12 @@ QList<std::pair<QString, QString>> commandHelps()
                                                     "                                   needed, later only what changes. The options (flags are 0 or 1):\n")
                                          + settings},
         {QStringLiteral("user"), QStringLiteral("  billing-db user DIR USERID [--employee CODE] [--name NAME] [--rights LETTERS] [--billing-rights LIST]\n"
-                                                "                 [--position TEXT] [--admin]\n"
+                                                "                 [--position TEXT] [--admin] [--inherit-rights]\n"
                                                 "                                   adds a login user, or resets an existing user's password (and\n"
                                                 "                                   changes the fields given). A new user needs --employee and --name.\n"
-                                                "                                   A new user takes the rights rows his employee code already holds\n"
-                                                "                                   (a user removed before left them); the command lists them.\n"
+                                                "                                   A user given an employee code that already holds rights rows (a\n"
+                                                "                                   user removed before left them) is refused, the rows listed, unless\n"
+                                                "                                   --inherit-rights gives them to him.\n"
                                                 "                                   The password is read from standard input (without echo at a\n"
                                                 "                                   terminal), never from the command line.\n"
                                                 "                                   --admin: every rights letter, every BILLING right, and the right to\n"
