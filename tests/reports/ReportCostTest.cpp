@@ -9,6 +9,7 @@
 #include "platform/db/Statement.h"
 #include "platform/reportengine/Report.h"
 #include "support/EngineWork.h"
+#include "support/TwoLedgers.h"
 #include "tools/datagen/DataGenerator.h"
 
 #include <QDate>
@@ -50,25 +51,7 @@ struct Hospital {
     std::unique_ptr<db::Connection> connection;
 };
 
-class ReportCost : public ::testing::Test {
-protected:
-    static void SetUpTestSuite()
-    {
-        small = new Hospital(3000);
-        large = new Hospital(30000);
-    }
-    static void TearDownTestSuite()
-    {
-        delete small;
-        delete large;
-        small = large = nullptr;
-    }
-    static Hospital *small;
-    static Hospital *large;
-};
-
-Hospital *ReportCost::small = nullptr;
-Hospital *ReportCost::large = nullptr;
+class ReportCost : public testing_support::TwoLedgers<Hospital, 3000, 30000> {};
 
 // A report's work on one hospital: the steps of each case and the rows each must read.
 struct Measured {
