@@ -83,7 +83,7 @@ TEST(BillingDb, CommandsRefuseOptionsTheyDoNotKnowAndAnswerHelp)
         {{"create", "new", "--demo=yes"}, "Unknown option '--demo=yes'.\nusage: billing-db create DIR [--demo]\n"},
         {{"create", "--dem0"}, "Unknown option '--dem0'.\nusage: billing-db create DIR [--demo]\n"},
         {{"upgrade", "--force"}, "Unknown option '--force'.\nusage: billing-db upgrade DIR\n"},
-        {{"check", folder, "--quick"}, "Unknown option '--quick'.\nusage: billing-db check DIR\n"},
+        {{"check", folder, "--quick"}, "Unknown option '--quick'.\nusage: billing-db check DIR [--whole]\n"},
         {{"exec", folder, "--shema", "select 1"}, "Unknown option '--shema'.\nusage: billing-db exec DIR [--schema] STATEMENT\n"},
         {{"generate", "big", "--patients", "5", "--seed", "2"},
          "Unknown option '--seed'.\nusage: billing-db generate DIR --patients N   (N from 1 to 1000000)\n"},
@@ -1107,4 +1107,28 @@ TEST(BillingDb, AFolderKeptBusyIsSaidToBeInUse)
                                                    "try again in a moment.")
                                         .arg(QDir::toNativeSeparators(QDir(folder).filePath(QStringLiteral("Billing.sqlite"))))))
         << opened.err.toStdString();
+}
+
+// `check --whole` reads the largest tables whole: while a station is signed in it refuses to start,
+// naming it; without --whole, or once the station has signed out, the check runs.
+TEST(BillingDb, CheckWholeWaitsForTheStationsToSignOut)
+{
+    QTemporaryDir dir;
+    const QString folder = dir.filePath(QStringLiteral("db"));
+    ASSERT_EQ(billingDb({"create", folder, "--demo"}).code, 0);
+    ASSERT_EQ(testing_support::writeAsAnotherProgram(folder, QStringLiteral("Billing"),
+                                                     "INSERT INTO tbBilling_UserLogin (logsequence, EmployeeID, LoginDate, LogOutDate, Remarks)"
+                                                     " VALUES (90001, 'E1002', datetime('now', 'localtime', '-1 hour'), NULL, '');"),
+              QString());
+    const Result refused = billingDb({"check", folder, "--whole"});
+    EXPECT_EQ(refused.code, 1);
+    EXPECT_EQ(refused.out, QString());
+    EXPECT_TRUE(refused.err.startsWith(QStringLiteral("Stations are signed in: E1002 since "))) << refused.err.toStdString();
+    EXPECT_EQ(billingDb({"check", folder}).code, 0);
+    ASSERT_EQ(testing_support::writeAsAnotherProgram(folder, QStringLiteral("Billing"),
+                                                     "UPDATE tbBilling_UserLogin SET LogOutDate = datetime('now', 'localtime') WHERE logsequence = 90001;"),
+              QString());
+    const Result checked = billingDb({"check", folder, "--whole"});
+    EXPECT_EQ(checked.code, 0) << checked.err.toStdString();
+    EXPECT_TRUE(checked.out.startsWith(QStringLiteral("Billing\tok\n"))) << checked.out.toStdString();
 }

@@ -208,8 +208,8 @@ constexpr qint64 kRowsPerStep = 100000;
 // A file up to this size is checked whole in one step (the pages no table holds counted too).
 constexpr qint64 kWholeFileBytes = 64ll * 1024 * 1024;
 // A table's integrity check is one read as long as the table (the ledger's some 7 seconds a 100,000
-// patients): one of more rows waits until no station is signed in.
-constexpr qint64 kRowsCheckedLive = 500000;
+// patients): one of more rows is checked only when asked for (--whole), with no station signed in.
+constexpr qint64 kRowsCheckedLive = 100000;
 
 using Rows = QList<QVariantList>;
 
@@ -294,10 +294,9 @@ public:
         return out;
     }
 
-    // A small file's integrity check whole; a larger one's table by table, each with its indexes,
-    // and a table of more than kRowsCheckedLive rows only while no station is signed in (its read
-    // would hold their saves): such a table is named in `left`.
-    QStringList integrityProblems(const QString &database, const QStringList &stations, QStringList &left)
+    // A small file's integrity check whole; a larger one's table by table, each with its indexes, a
+    // table of more than kRowsCheckedLive rows only when `whole` (else named in `left`).
+    QStringList integrityProblems(const QString &database, bool whole, QStringList &left)
     {
         const qint64 bytes = read(QStringLiteral("SELECT page_count * page_size FROM pragma_page_count('%1'), pragma_page_size('%1')").arg(database))
                                  .value(0)
@@ -314,9 +313,9 @@ public:
         }
         const QStringList rowTables = tables(database, QStringLiteral("AND upper(sql) NOT LIKE '%WITHOUT ROWID%'"));
         for (const QString &table : tables(database)) {
-            if (!stations.isEmpty() && rowTables.contains(table)
-                && read(QStringLiteral("SELECT max(rowid) - min(rowid) FROM \"%1\".\"%2\"").arg(database, table)).value(0).toLongLong()
-                       > kRowsCheckedLive) {
+            const QString rows = rowTables.contains(table) ? QStringLiteral("SELECT max(rowid) - min(rowid) + 1 FROM \"%1\".\"%2\"")
+                                                           : QStringLiteral("SELECT count(*) FROM \"%1\".\"%2\"");
+            if (!whole && read(rows.arg(database, table)).value(0).toLongLong() > kRowsCheckedLive) {
                 left.push_back(table);
                 continue;
             }
@@ -336,34 +335,43 @@ private:
 // that it may run while the stations save.
 int check(const QStringList &args, Io &io)
 {
-    if (const QString unknown = unknownOption(args); !unknown.isEmpty() || args.size() != 1)
-        return usage(io, unknown, "usage: billing-db check DIR\n");
-    auto backend = openExisting(args[0]);
+    QStringList rest = args;
+    const bool wholeTables = rest.removeAll(QStringLiteral("--whole")) > 0;
+    if (const QString unknown = unknownOption(rest); !unknown.isEmpty() || rest.size() != 1)
+        return usage(io, unknown, "usage: billing-db check DIR [--whole]\n");
+    auto backend = openExisting(rest[0]);
     CheckReads reads(*backend, io);
+    if (wholeTables) {
+        if (const QStringList stations = reads.signedIn(); !stations.isEmpty()) {
+            io.err << "Stations are signed in: " << stations.join(QLatin1String(", "))
+                   << ". check --whole reads each of the largest tables whole and would hold their saves (about a minute for the "
+                      "ledger of 1,000,000 patients): run it when they have signed out, or run check without --whole, which "
+                      "leaves those tables' integrity check out.\n";
+            return 1;
+        }
+    }
     bool whole = true;
-    if (datagen::generationStopped(args[0])) {
+    if (datagen::generationStopped(rest[0])) {
         whole = false;
         io.out << "Generation\tUNFINISHED\n"
                << "\tA generation stopped before it finished: the files are not a whole hospital. Generate into a new folder.\n";
     }
-    const QStringList stations = reads.signedIn();
     bool anyLeft = false;
     for (const QString &name : db::EmbeddedBackend::databaseNames()) {
         QStringList left;
-        const QStringList problems = reads.integrityProblems(name, stations, left);
+        const QStringList problems = reads.integrityProblems(name, wholeTables, left);
         whole = whole && problems.isEmpty();
-        io.out << name << "\t" << (problems.isEmpty() ? QStringLiteral("ok") : QStringLiteral("DAMAGED"));
         anyLeft = anyLeft || !left.isEmpty();
+        io.out << name << "\t" << (problems.isEmpty() ? QStringLiteral("ok") : QStringLiteral("DAMAGED"));
         if (!left.isEmpty())
-            io.out << " (not checked while stations are signed in: " << left.join(QLatin1String(", ")) << ")";
+            io.out << " (integrity not checked: " << left.join(QLatin1String(", ")) << ")";
         io.out << "\n";
         for (const QString &problem : problems)
             io.out << "\t" << problem << "\n";
     }
     if (anyLeft)
-        io.out << "Signed in: " << stations.join(QLatin1String(", "))
-               << ". The largest tables' integrity check reads each table whole and would hold their saves: it runs when they "
-                  "have signed out.\n";
+        io.out << "The largest tables' integrity check reads each table whole and would hold the stations' saves: give --whole "
+                  "when no station is working.\n";
     // Each range's ledger lines grouped by stay, each stay's kept row found by its key; then the
     // range's kept rows of stays without a line.
     const Rows differ = reads.overStays(QStringLiteral(
@@ -1032,7 +1040,7 @@ QList<std::pair<QString, QString>> commandHelps()
                                                 "                                   a file or sets a PRAGMA is refused unless --schema is given (which\n"
                                                 "                                   also lets it write the kept balance and a closed stay's kept\n"
                                                 "                                   revenue codes, to mend what check found)\n")},
-        {QStringLiteral("check"), QStringLiteral("  billing-db check DIR             checks each of the six files (integrity check) and every stay's\n"
+        {QStringLiteral("check"), QStringLiteral("  billing-db check DIR [--whole]   checks each of the six files (integrity check) and every stay's\n"
                                                  "                                   kept balance against its ledger lines, and lists the stays that\n"
                                                  "                                   differ, the ledger lines and other records holding a text\n"
                                                  "                                   where a number belongs, the records naming a row that is gone\n"
@@ -1041,12 +1049,12 @@ QList<std::pair<QString, QString>> commandHelps()
                                                  "                                   and says when a generation stopped part-way; exit status 1 when\n"
                                                  "                                   anything is damaged, differs, is not a number or unfinished. Run\n"
                                                  "                                   it after a restore or after another program wrote the files.\n"
-                                                 "                                   It may run while the stations save: it reads in short steps, so\n"
-                                                 "                                   a save waits for one step (about a second at most), never for\n"
-                                                 "                                   the whole check. While a station is signed in it leaves out the\n"
-                                                 "                                   integrity check of the tables of more than 500,000 rows (one\n"
-                                                 "                                   read of a minute for the ledger of 1,000,000 patients) and names\n"
-                                                 "                                   them: run it again once the stations have signed out\n")},
+                                                 "                                   It may run while the stations save: it reads in short steps, so a\n"
+                                                 "                                   save waits for one step (a second or two), never for the whole\n"
+                                                 "                                   check. The integrity check of a table of more than 100,000 rows\n"
+                                                 "                                   is one read as long as the table (about a minute for the ledger\n"
+                                                 "                                   of 1,000,000 patients): it is left out and named, unless --whole\n"
+                                                 "                                   is given; --whole refuses to start while a station is signed in\n")},
         {QStringLiteral("hospital"), QStringLiteral("  billing-db hospital DIR --name NAME --address ADDRESS [OPTION VALUE]...\n"
                                                     "                                   writes the hospital's settings: the first time name and address are\n"
                                                     "                                   needed, later only what changes. The options (flags are 0 or 1):\n")
