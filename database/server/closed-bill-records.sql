@@ -233,6 +233,23 @@ BEGIN
 END;
 GO
 
+-- So the room rates a closed admission's papers read (fn_StayRoomRates).
+CREATE OR ALTER TRIGGER dbo.trClosedBillClosedRoomRate ON dbo.tbBillClosedRoomRate
+AFTER INSERT, UPDATE, DELETE
+AS
+BEGIN
+    SET NOCOUNT ON;
+    IF EXISTS (SELECT 1 FROM inserted) AND EXISTS (SELECT 1 FROM deleted)
+        THROW 50000, N'The patient''s account was already closed (BILLED). Use the RECALL option to adjust transactions.', 1;
+    IF EXISTS (SELECT 1 FROM deleted x
+                WHERE EXISTS (SELECT 1 FROM Patient_Data..tbPatient p WHERE p.IDNum = x.IDNum AND p.BillingDate IS NOT NULL))
+        THROW 50000, N'The patient''s account was already closed (BILLED). Use the RECALL option to adjust transactions.', 1;
+    IF EXISTS (SELECT 1 FROM inserted x
+                WHERE NOT EXISTS (SELECT 1 FROM Patient_Data..tbPatient p WHERE p.IDNum = x.IDNum AND p.BillingDate IS NOT NULL))
+        THROW 50000, N'A stay''s room rates are kept by its close.', 1;
+END;
+GO
+
 USE Station;
 GO
 

@@ -53,6 +53,7 @@ GRANT EXECUTE ON dbo.fn_RefundVoucherRefusal TO BillingStation;
 GRANT SELECT ON dbo.fn_ShareRooms TO BillingStation;
 GRANT EXECUTE ON dbo.fn_StaleDiscountRefusal TO BillingStation;
 GRANT SELECT ON dbo.fn_StayRevenueCodes TO BillingStation;
+GRANT SELECT ON dbo.fn_StayRoomRates TO BillingStation;
 GRANT EXECUTE ON dbo.Medic_SaveActualComputation_Estimated TO BillingStation;
 GRANT SELECT ON dbo.OPBillingOthersSOA TO BillingStation;
 GRANT EXECUTE ON dbo.sp_Bill_DrugPCSOCertRoom TO BillingStation;

@@ -157,6 +157,9 @@ int upgrade(const QStringList &args, Io &io)
     printVersions(*backend, io.out);
     for (const QString &note : backend->upgradeNotes())
         io.out << note << "\n";
+    // Stays another program wrote closed keep now what their close would have kept.
+    for (const QString &note : backend->keepClosedStays())
+        io.out << note << "\n";
     return 0;
 }
 
@@ -354,8 +357,25 @@ int check(const QStringList &args, Io &io)
             io.out << cellText(types.valueAt(row, 0)) << "\t" << cellText(types.valueAt(row, 1)) << "\t" << cellText(types.valueAt(row, 2))
                    << "\t" << cellText(types.valueAt(row, 3)) << "\n";
     }
+    // A closed stay that keeps none of what its close keeps (written closed by another program than
+    // the close): its papers follow the code and room tables as they change. `upgrade` keeps them.
+    const db::Recordset unkept = backend->run(QStringLiteral(
+        "SELECT s.IDNum, s.PatientType, CASE WHEN u.Codes AND u.Rates THEN 'revenue codes and room rates'"
+        "                                    WHEN u.Codes THEN 'revenue codes' ELSE 'room rates' END"
+        "  FROM (SELECT IDNum, 'I' AS PatientType FROM Patient_Data.tbPatient WHERE BillingDate IS NOT NULL"
+        "        UNION ALL SELECT IDNum, 'O' FROM Patient_Data.tbOutPatient WHERE BillingDate IS NOT NULL) s"
+        " CROSS JOIN fn_ClosedStayUnkept(s.IDNum) u"
+        " WHERE u.Codes OR u.Rates ORDER BY 1, 2"), {});
+    if (unkept.recordCount() > 0) {
+        io.out << "Closed stays: " << unkept.recordCount() << (unkept.recordCount() == 1 ? " keeps" : " keep")
+               << " none of what a close keeps (their papers follow the code and room tables as they change; `billing-db upgrade` keeps it):\n"
+               << "IDNum\tPatientType\tLacks\n";
+        for (int row = 0; row < unkept.recordCount(); ++row)
+            io.out << cellText(unkept.valueAt(row, 0)) << "\t" << cellText(unkept.valueAt(row, 1)) << "\t" << cellText(unkept.valueAt(row, 2))
+                   << "\n";
+    }
     return whole && differ.recordCount() == 0 && texts.recordCount() == 0 && otherTexts.recordCount() == 0 && orphans.isEmpty()
-                   && types.recordCount() == 0
+                   && types.recordCount() == 0 && unkept.recordCount() == 0
                ? 0
                : 1;
 }
@@ -837,7 +857,8 @@ QList<std::pair<QString, QString>> commandHelps()
                                                     "                                   fills a folder with hospital-size data for benchmarks; one\n"
                                                     "                                   stopped part-way through its commits is refused (check says so)\n")},
         {QStringLiteral("upgrade"), QStringLiteral("  billing-db upgrade DIR           brings an existing folder to the current schema, keeping its rows,\n"
-                                                   "                                   and prints what the upgrade dropped or mended\n")},
+                                                   "                                   and prints what the upgrade dropped or mended; a closed stay\n"
+                                                   "                                   written without what its close keeps keeps it now\n")},
         {QStringLiteral("exec"), QStringLiteral("  billing-db exec DIR [--schema] STATEMENT\n"
                                                 "                                   runs one statement as the program would; rows as tab-separated\n"
                                                 "                                   text under a header line (NULL for a null value). A statement that\n"
@@ -850,7 +871,8 @@ QList<std::pair<QString, QString>> commandHelps()
                                                  "                                   differ, the ledger lines and other records holding a text\n"
                                                  "                                   where a number belongs, the records naming a row that is gone\n"
                                                  "                                   (an allocation whose deposit was removed) and the stays whose\n"
-                                                 "                                   lines are not of their stay's patient type,\n"
+                                                 "                                   lines are not of their stay's patient type, the closed stays that\n"
+                                                 "                                   keep none of what a close keeps (revenue codes, room rates),\n"
                                                  "                                   and says when a generation stopped part-way; exit status 1 when\n"
                                                  "                                   anything is damaged, differs, is not a number or unfinished. Run\n"
                                                  "                                   it after a restore or after another program wrote the files\n")},
