@@ -1,8 +1,8 @@
 -- What a closed bill's statements print besides its ledger lines: the split over the company
 -- accounts and the fees placed under them, the companies' adjustments, the HMO and company shares,
 -- the PhilHealth estimate, the discount details and what each senior citizen's or PWD's discount was
--- worked on, the package records, the package and the paying account, and what its statements
--- read of its discharge notice. A closed bill (an admission or visit whose billing date is set) takes no change of them,
+-- worked on, the package records, the package and the paying account, its footer, and what its
+-- statements read of its discharge notice. A closed bill (an admission or visit whose billing date is set) takes no change of them,
 -- from any writer, until it is recalled: created, like the ledger's rule (ledger.sql), by every
 -- connection of the embedded engine when it opens.
 -- database/server/closed-bill-records.sql is the same rule for the server.
@@ -190,6 +190,28 @@ BEGIN
     SELECT RAISE(ABORT, 'The patient''s account was already closed (BILLED). Use the RECALL option to adjust transactions.');
 END;
 CREATE TEMP TRIGGER closed_bill_delete_tbBillDiscountedItems BEFORE DELETE ON Billing.tbBillDiscountedItems
+WHEN EXISTS (SELECT 1 FROM Patient_Data.tbPatient WHERE IDNum = OLD.IDNum AND BillingDate IS NOT NULL)
+  OR EXISTS (SELECT 1 FROM Patient_Data.tbOutPatient WHERE IDNum = OLD.IDNum AND BillingDate IS NOT NULL)
+BEGIN
+    SELECT RAISE(ABORT, 'The patient''s account was already closed (BILLED). Use the RECALL option to adjust transactions.');
+END;
+
+-- The footer its statements print (the remarks and the users who wrote them).
+CREATE TEMP TRIGGER closed_bill_insert_tbBillFooter BEFORE INSERT ON Billing.tbBillFooter
+WHEN EXISTS (SELECT 1 FROM Patient_Data.tbPatient WHERE IDNum = NEW.IDNum AND BillingDate IS NOT NULL)
+  OR EXISTS (SELECT 1 FROM Patient_Data.tbOutPatient WHERE IDNum = NEW.IDNum AND BillingDate IS NOT NULL)
+BEGIN
+    SELECT RAISE(ABORT, 'The patient''s account was already closed (BILLED). Use the RECALL option to adjust transactions.');
+END;
+CREATE TEMP TRIGGER closed_bill_update_tbBillFooter BEFORE UPDATE ON Billing.tbBillFooter
+WHEN EXISTS (SELECT 1 FROM Patient_Data.tbPatient WHERE IDNum = OLD.IDNum AND BillingDate IS NOT NULL)
+  OR EXISTS (SELECT 1 FROM Patient_Data.tbOutPatient WHERE IDNum = OLD.IDNum AND BillingDate IS NOT NULL)
+  OR EXISTS (SELECT 1 FROM Patient_Data.tbPatient WHERE IDNum = NEW.IDNum AND BillingDate IS NOT NULL)
+  OR EXISTS (SELECT 1 FROM Patient_Data.tbOutPatient WHERE IDNum = NEW.IDNum AND BillingDate IS NOT NULL)
+BEGIN
+    SELECT RAISE(ABORT, 'The patient''s account was already closed (BILLED). Use the RECALL option to adjust transactions.');
+END;
+CREATE TEMP TRIGGER closed_bill_delete_tbBillFooter BEFORE DELETE ON Billing.tbBillFooter
 WHEN EXISTS (SELECT 1 FROM Patient_Data.tbPatient WHERE IDNum = OLD.IDNum AND BillingDate IS NOT NULL)
   OR EXISTS (SELECT 1 FROM Patient_Data.tbOutPatient WHERE IDNum = OLD.IDNum AND BillingDate IS NOT NULL)
 BEGIN
