@@ -960,4 +960,20 @@ TEST(BillingDb, CheckNamesAClosedStayWithoutWhatItsCloseKeepsAndUpgradeKeepsIt)
     EXPECT_FALSE(billingDb({"upgrade", folder}).out.contains(QLatin1String("Kept what")));
 }
 
+// The demo's voucher 00000001B after another program removed its refund line: `check` names it.
+TEST(BillingDb, CheckNamesARefundVoucherWithoutItsRefundLine)
+{
+    QTemporaryDir dir;
+    const QString folder = dir.filePath("db");
+    ASSERT_EQ(billingDb({"create", folder, "--demo"}).code, 0);
+    ASSERT_EQ(billingDb({"check", folder}).code, 0);
+    ASSERT_EQ(testing_support::writeAsAnotherProgram(folder, QStringLiteral("Billing"),
+                                                     "DELETE FROM tbBillDailyBill WHERE RefNum = '00000001B' AND RevenueID = 'RV';"),
+              QString());
+    const Result checked = billingDb({"check", folder});
+    EXPECT_EQ(checked.code, 1);
+    EXPECT_TRUE(checked.out.endsWith(QStringLiteral("Refund vouchers: 1 has no refund line in the ledger:\nVoucherNum\tIDNum\n00000001B\t260324\n")))
+        << checked.out.toStdString();
+}
+
 } // namespace

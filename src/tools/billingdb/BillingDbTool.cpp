@@ -374,8 +374,23 @@ int check(const QStringList &args, Io &io)
             io.out << cellText(unkept.valueAt(row, 0)) << "\t" << cellText(unkept.valueAt(row, 1)) << "\t" << cellText(unkept.valueAt(row, 2))
                    << "\n";
     }
+    // A refund voucher without its refund line (its 'RV' or '99' line under its number, on its stay or
+    // moved from it by a consolidation), which another program removed: it pays out what no line shows.
+    const db::Recordset lineless = backend->run(QStringLiteral(
+        "SELECT v.VoucherNum, v.IDNum FROM Billing.tbBillRefundVoucher v"
+        " WHERE NOT EXISTS (SELECT 1 FROM Billing.tbBillDailyBill d"
+        "                    WHERE d.RefNum = v.VoucherNum AND d.RevenueID IN ('RV', '99')"
+        "                      AND (d.IDNum = v.IDNum OR EXISTS (SELECT 1 FROM Billing.tbBillConsolidationLine c"
+        "                                                         WHERE c.TransID = d.TransID AND c.OPDNum = v.IDNum)))"
+        " ORDER BY 1"), {});
+    if (lineless.recordCount() > 0) {
+        io.out << "Refund vouchers: " << lineless.recordCount() << (lineless.recordCount() == 1 ? " has" : " have")
+               << " no refund line in the ledger:\nVoucherNum\tIDNum\n";
+        for (int row = 0; row < lineless.recordCount(); ++row)
+            io.out << cellText(lineless.valueAt(row, 0)) << "\t" << cellText(lineless.valueAt(row, 1)) << "\n";
+    }
     return whole && differ.recordCount() == 0 && texts.recordCount() == 0 && otherTexts.recordCount() == 0 && orphans.isEmpty()
-                   && types.recordCount() == 0 && unkept.recordCount() == 0
+                   && types.recordCount() == 0 && unkept.recordCount() == 0 && lineless.recordCount() == 0
                ? 0
                : 1;
 }
@@ -872,7 +887,8 @@ QList<std::pair<QString, QString>> commandHelps()
                                                  "                                   where a number belongs, the records naming a row that is gone\n"
                                                  "                                   (an allocation whose deposit was removed) and the stays whose\n"
                                                  "                                   lines are not of their stay's patient type, the closed stays that\n"
-                                                 "                                   keep none of what a close keeps (revenue codes, room rates),\n"
+                                                 "                                   keep none of what a close keeps (revenue codes, room rates), the\n"
+                                                 "                                   refund vouchers without their refund line,\n"
                                                  "                                   and says when a generation stopped part-way; exit status 1 when\n"
                                                  "                                   anything is damaged, differs, is not a number or unfinished. Run\n"
                                                  "                                   it after a restore or after another program wrote the files\n")},
