@@ -31,6 +31,7 @@
 #include <QApplication>
 #include <QDialog>
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QRadioButton>
@@ -1449,6 +1450,30 @@ TEST_F(StayPapers, AGeneratedHospitalsClosedStaysPrintAsTheyClosedWhateverTheCod
     for (auto paper = before.cbegin(); paper != before.cend(); ++paper)
         EXPECT_EQ(after.value(paper.key()), paper.value()) << paper.key().toStdString() << "\n"
                                                            << after.value(paper.key()).join(u'\n').toStdString();
+}
+
+// A paper of one stay reads a room's rate through fn_StayRoomRates (a closed stay's as its close kept
+// it), never from the room table: no report definition, procedure or source file that reads a stay
+// reads the room table's RoomRate under the name it gives that table.
+TEST(StayRoomRates, NoReaderOfAStayTakesTheRateFromTheRoomTable)
+{
+    const QDir root(QStringLiteral(REPORTS_FOLDER "/.."));
+    static const QRegularExpression stay(QStringLiteral("\\b(tbPatient|tbAdmRoomTransfer)\\b"), QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression room(QStringLiteral("\\btbCoRoom\\s+(?:as\\s+)?(\\w+)"), QRegularExpression::CaseInsensitiveOption);
+    QStringList readers;
+    const std::pair<const char *, const char *> places[] = {{"REPORTS", "*.rpt"}, {"database/procedures", "*.sql"}, {"src", "*.cpp"}};
+    for (const auto &[folder, pattern] : places)
+        for (QDirIterator it(root.filePath(QLatin1String(folder)), {QLatin1String(pattern)}, QDir::Files, QDirIterator::Subdirectories); it.hasNext();) {
+            QFile f(it.next());
+            ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+            const QString text = QString::fromUtf8(f.readAll());
+            if (!stay.match(text).hasMatch())
+                continue;
+            for (auto m = room.globalMatch(text); m.hasNext();)
+                if (text.contains(QRegularExpression(QStringLiteral("\\b%1\\.RoomRate\\b").arg(m.next().captured(1)), QRegularExpression::CaseInsensitiveOption)))
+                    readers << root.relativeFilePath(f.fileName());
+        }
+    EXPECT_TRUE(readers.isEmpty()) << readers.join(u' ').toStdString();
 }
 
 } // namespace
