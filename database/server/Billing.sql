@@ -148,6 +148,62 @@ RETURN
      WHERE NOT EXISTS (SELECT 1 FROM dbo.tbBillClosedRevenueCode k WHERE k.IDNum = @IDNum AND k.RevenueID = r.RevenueID);
 GO
 
+-- What a closed bill's papers read of the room table (the rate in its statements' header and in its
+-- history of rooms) as it stood when the bill closed: kept for each room its papers name
+-- (fn_StayNamedRooms) by sp_Billing_CloseBill, let go by sp_Billing_RecallBill, read through
+-- fn_StayRoomRates.
+IF OBJECT_ID(N'dbo.tbBillClosedRoomRate', N'U') IS NULL
+    CREATE TABLE dbo.tbBillClosedRoomRate (
+        IDNum    VARCHAR(15) NOT NULL,
+        RoomID   VARCHAR(10) NOT NULL,
+        RoomRate MONEY       NOT NULL DEFAULT 0,
+        CONSTRAINT PK_tbBillClosedRoomRate PRIMARY KEY (IDNum, RoomID)
+    );
+GO
+
+-- The rooms a stay's papers name, whose rates its close keeps: the admission's room and the rooms
+-- of its transfers.
+CREATE OR ALTER FUNCTION dbo.fn_StayNamedRooms (@IDNum VARCHAR(15))
+RETURNS TABLE
+AS
+RETURN
+    SELECT p.RoomID FROM Patient_Data.dbo.tbPatient p WHERE p.IDNum = @IDNum
+    UNION SELECT t.OldRoomID FROM Patient_Data.dbo.tbAdmRoomTransfer t WHERE t.IDNum = @IDNum
+    UNION SELECT t.NewRoomID FROM Patient_Data.dbo.tbAdmRoomTransfer t WHERE t.IDNum = @IDNum;
+GO
+
+-- The room rates as a stay's papers read them: a closed stay's as its close kept them
+-- (tbBillClosedRoomRate), every other room's as it stands.
+CREATE OR ALTER FUNCTION dbo.fn_StayRoomRates (@IDNum VARCHAR(15))
+RETURNS TABLE
+AS
+RETURN
+    SELECT k.RoomID, k.RoomRate FROM dbo.tbBillClosedRoomRate k WHERE k.IDNum = @IDNum
+    UNION ALL
+    SELECT r.RoomID, r.RoomRate
+      FROM Build_File.dbo.tbCoRoom r
+     WHERE NOT EXISTS (SELECT 1 FROM dbo.tbBillClosedRoomRate k WHERE k.IDNum = @IDNum AND k.RoomID = r.RoomID);
+GO
+
+-- What a closed stay lacks of what its close keeps (a stay written closed by another road than the
+-- close): its revenue codes, when it keeps none; its rooms' rates, when an admission keeps none while
+-- a room it names is on the room table. Both 0 for a stay that keeps them, or is open.
+CREATE OR ALTER FUNCTION dbo.fn_ClosedStayUnkept (@IDNum VARCHAR(15))
+RETURNS TABLE
+AS
+RETURN
+    SELECT CASE WHEN s.Closed = 1 AND NOT EXISTS (SELECT 1 FROM dbo.tbBillClosedRevenueCode k WHERE k.IDNum = @IDNum)
+                THEN 1 ELSE 0 END AS Codes,
+           CASE WHEN s.Admission = 1 AND NOT EXISTS (SELECT 1 FROM dbo.tbBillClosedRoomRate k WHERE k.IDNum = @IDNum)
+                 AND EXISTS (SELECT 1 FROM dbo.fn_StayNamedRooms(@IDNum) n JOIN Build_File.dbo.tbCoRoom r ON r.RoomID = n.RoomID)
+                THEN 1 ELSE 0 END AS Rates
+      FROM (SELECT CASE WHEN EXISTS (SELECT 1 FROM Patient_Data.dbo.tbPatient p WHERE p.IDNum = @IDNum AND p.BillingDate IS NOT NULL)
+                        THEN 1 ELSE 0 END AS Admission,
+                   CASE WHEN EXISTS (SELECT 1 FROM Patient_Data.dbo.tbPatient p WHERE p.IDNum = @IDNum AND p.BillingDate IS NOT NULL)
+                          OR EXISTS (SELECT 1 FROM Patient_Data.dbo.tbOutPatient o WHERE o.IDNum = @IDNum AND o.BillingDate IS NOT NULL)
+                        THEN 1 ELSE 0 END AS Closed) s;
+GO
+
 IF OBJECT_ID(N'dbo.tbBillDiscountDetails', N'U') IS NULL
 BEGIN
     CREATE TABLE dbo.tbBillDiscountDetails (
@@ -1625,6 +1681,16 @@ SELECT s.IDNum, r.RevenueID, r.Revenue, r.MedicareType, r.IsVATable
  WHERE NOT EXISTS (SELECT 1 FROM dbo.tbBillClosedRevenueCode k WHERE k.IDNum = s.IDNum AND k.RevenueID = r.RevenueID);
 GO
 
+-- So the room rates of the admissions closed before the close kept them, as the rooms stand now.
+INSERT INTO dbo.tbBillClosedRoomRate (IDNum, RoomID, RoomRate)
+SELECT s.IDNum, r.RoomID, r.RoomRate
+  FROM Patient_Data.dbo.tbPatient s
+ CROSS APPLY dbo.fn_StayNamedRooms(s.IDNum) n
+  JOIN Build_File.dbo.tbCoRoom r ON r.RoomID = n.RoomID
+ WHERE s.BillingDate IS NOT NULL
+   AND NOT EXISTS (SELECT 1 FROM dbo.tbBillClosedRoomRate k WHERE k.IDNum = s.IDNum);
+GO
+
 -- A stay's bill closed (an admission's or a visit's): the billing date (the server's time) and the
 -- billing clerk, when it is still open; and reopened. The stations change a stay's billing date
 -- through these alone. They reach the two columns in Patient_Data by a certificate's signature, which
@@ -1651,6 +1717,14 @@ BEGIN
           FROM Build_File.dbo.tbCoRevenueCode r
          WHERE r.RevenueID IN (SELECT n.RevenueID FROM dbo.fn_StayNamedCodes(@IDNum) n)
            AND NOT EXISTS (SELECT 1 FROM dbo.tbBillClosedRevenueCode k WHERE k.IDNum = @IDNum AND k.RevenueID = r.RevenueID);
+    -- The rates of the rooms its papers name, as they stand at this close.
+    IF @closed > 0
+        INSERT INTO dbo.tbBillClosedRoomRate (IDNum, RoomID, RoomRate)
+        SELECT @IDNum, r.RoomID, r.RoomRate
+          FROM Build_File.dbo.tbCoRoom r
+         WHERE r.RoomID IN (SELECT n.RoomID FROM dbo.fn_StayNamedRooms(@IDNum) n)
+           AND EXISTS (SELECT 1 FROM Patient_Data.dbo.tbPatient p WHERE p.IDNum = @IDNum AND p.BillingDate IS NOT NULL)
+           AND NOT EXISTS (SELECT 1 FROM dbo.tbBillClosedRoomRate k WHERE k.IDNum = @IDNum AND k.RoomID = r.RoomID);
 END;
 GO
 
@@ -1664,6 +1738,7 @@ BEGIN
      WHERE IDNum = @IDNum AND BillingDate IS NOT NULL;
     SET NOCOUNT ON;
     DELETE FROM dbo.tbBillClosedRevenueCode WHERE IDNum = @IDNum;
+    DELETE FROM dbo.tbBillClosedRoomRate WHERE IDNum = @IDNum;
 END;
 GO
 

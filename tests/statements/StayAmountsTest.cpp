@@ -13,6 +13,7 @@
 #include "grid/FlexGrid.h"
 #include "grid/ctlGrid.h"
 #include "platform/companions/Companions.h"
+#include "platform/companions/clsPatientSearch.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Money.h"
 #include "platform/db/Statement.h"
@@ -23,10 +24,14 @@
 #include "support/Clerk.h"
 #include "support/PaperLines.h"
 #include "support/ReportSamples.h"
+#include "platform/db/EmbeddedBackend.h"
+#include "tools/datagen/DataGenerator.h"
+#include <QTemporaryDir>
 
 #include <QApplication>
 #include <QDialog>
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QRadioButton>
@@ -349,6 +354,12 @@ protected:
                 .arg(id));
         s.idNum = s.idNumBox = id;
         s.hospNum = rs.text(QStringLiteral("HospNum"));
+        // The room rate as the in-patient screen's box shows it, from the admission component.
+        if (!s.isOutPatient()) {
+            db::Connection *connection = &session.connection();
+            companions::clsAdmission admission(connection);
+            s.roomRate = admission.OpenAdmission(id, s.hospNum) ? core::plainNumber(admission.Room.RoomRate) : QString();
+        }
         s.accountNum = rs.text(QStringLiteral("AccountNum"));
         s.accountName = amounts.accounts[PrimaryRow].name;
         for (int slot = 0; slot < ReceivableRows; ++slot) {
@@ -1340,6 +1351,19 @@ protected:
         session.connection().execute(db::Statement("update Patient_Data..tbPatient set AccountNum = ? where IDNum = ?").arg(account).arg(id));
     }
     QMap<QString, QMap<QString, QStringList>> expectEveryPaperPrintsAsItClosed(bool admissions);
+    // The hospital renames its codes (two departments given other departments' names, PhilHealth's
+    // credit renamed, every other name changed), turns their PhilHealth categories and VAT, and
+    // changes every room's rate.
+    static void changeTheCodeAndRoomTables(db::Connection &c)
+    {
+        c.execute(db::Statement("update Build_File..tbCoRevenueCode set Revenue = 'PHARMACY' where RevenueID = 'LB'"));
+        c.execute(db::Statement("update Build_File..tbCoRevenueCode set Revenue = 'ROOM AND BOARD' where RevenueID = 'XR'"));
+        c.execute(db::Statement("update Build_File..tbCoRevenueCode set Revenue = 'PAYMENT BY CARD' where RevenueID = 'PC'"));
+        c.execute(db::Statement("update Build_File..tbCoRevenueCode set Revenue = Revenue + ' (NEW)' where RevenueID not in ('LB', 'XR', 'PC')"));
+        c.execute(db::Statement("update Build_File..tbCoRevenueCode set MedicareType = case when RevenueID = 'PH' then '' "
+                                "when MedicareType = '' then '3' else '1' end, IsVATable = 1 - IsVATable"));
+        c.execute(db::Statement("update Build_File..tbCoRoom set RoomRate = RoomRate * 2 + 100"));
+    }
 
 private:
     std::optional<QStringList> m_captured;
@@ -1457,9 +1481,10 @@ TEST_F(StayPapers, EveryPaperThatStatesAnOpenStaysMoneyRefusesWhileItsDiscountIs
 // Nothing but a recall changes what a closed bill's papers print: every command of the screen that
 // opens a paper of each closed demo stay prints the same after the hospital renames its codes (two
 // departments given other departments' names, PhilHealth's credit renamed, every other name changed,
-// the PhilHealth categories and VAT turned) and adds a rate row for the account of each closed stay's
-// discount worked from rates, which would make the discount stale were the bill open. A closed bill
-// asks no stale question. Returns each stay's papers as printed.
+// the PhilHealth categories and VAT turned), changes every room's rate (the statements' header and
+// the history of rooms print the rate the bill was charged) and adds a rate row for the account of
+// each closed stay's discount worked from rates, which would make the discount stale were the bill
+// open. A closed bill asks no stale question. Returns each stay's papers as printed.
 QMap<QString, QMap<QString, QStringList>> StayPapers::expectEveryPaperPrintsAsItClosed(bool admissions)
 {
     db::Connection &c = session.connection();
@@ -1492,12 +1517,7 @@ QMap<QString, QMap<QString, QStringList>> StayPapers::expectEveryPaperPrintsAsIt
     for (Stay &stay : stays)
         stay.printed = printAll(stay);
 
-    c.execute(db::Statement("update Build_File..tbCoRevenueCode set Revenue = 'PHARMACY' where RevenueID = 'LB'"));
-    c.execute(db::Statement("update Build_File..tbCoRevenueCode set Revenue = 'ROOM AND BOARD' where RevenueID = 'XR'"));
-    c.execute(db::Statement("update Build_File..tbCoRevenueCode set Revenue = 'PAYMENT BY CARD' where RevenueID = 'PC'"));
-    c.execute(db::Statement("update Build_File..tbCoRevenueCode set Revenue = Revenue + ' (NEW)' where RevenueID not in ('LB', 'XR', 'PC')"));
-    c.execute(db::Statement("update Build_File..tbCoRevenueCode set MedicareType = case when RevenueID = 'PH' then '' "
-                            "when MedicareType = '' then '3' else '1' end, IsVATable = 1 - IsVATable"));
+    changeTheCodeAndRoomTables(c);
     c.execute(db::Statement("insert into Build_File..tbCoDiscountRates (DiscountType, AccountNum, RevenueID, Rate, NetPHIC) "
                             "select distinct b.DiscountType, s.AccountNum, 'PH', 5, 0 from Billing..tbBillDiscountBasis b "
                             "join (select IDNum, AccountNum, BillingDate from Patient_Data..tbPatient union all "
@@ -1525,17 +1545,110 @@ TEST_F(StayPapers, EveryPaperOfAClosedAdmissionPrintsAsItClosedWhateverTheCodeAn
     discountLine(QStringLiteral("260306"), "EM", "D9903");
     moveTo(QStringLiteral("260306"), "H0004");
     session.connection().execute(db::Statement("Billing..sp_Billing_CloseBill ?, ?").arg("260306").arg("E1002"));
-    const QMap<QString, QStringList> closedWithDiscount = expectEveryPaperPrintsAsItClosed(true).value(QStringLiteral("260306"));
+    const QMap<QString, QMap<QString, QStringList>> printed = expectEveryPaperPrintsAsItClosed(true);
+    const QMap<QString, QStringList> closedWithDiscount = printed.value(QStringLiteral("260306"));
     EXPECT_EQ(scalar("select Billing.dbo.fn_StaleAccountDiscount('260306')").toString(), QStringLiteral("EM"));
     EXPECT_GT(closedWithDiscount.size(), 15);
     for (const QStringList &paper : closedWithDiscount)
         EXPECT_FALSE(paper.value(0).startsWith(QLatin1String("refused: "))) << paper.value(0).toStdString();
+    // 260316 was charged 1,200.00 a day in room 108, to which it moved; the room's rate is 2,500.00 now.
+    EXPECT_EQ(scalar("select RoomRate from Build_File..tbCoRoom where RoomID = '108'").value<Money>(), Money::fromUnits(25000000));
+    const QMap<QString, QStringList> papers = printed.value(QStringLiteral("260316"));
+    EXPECT_TRUE(papers.value(QStringLiteral("mnuHistory")).join(u'\n').contains(QRegularExpression(QStringLiteral("105\\s+108\\s+1,200\\.00"))))
+        << papers.value(QStringLiteral("mnuHistory")).join(u'\n').toStdString();
+    int headers = 0;
+    for (auto paper = papers.cbegin(); paper != papers.cend(); ++paper)
+        for (const QString &line : paper.value())
+            if (const QRegularExpressionMatch rate = QRegularExpression(QStringLiteral("Rate: *([0-9,.]+)")).match(line); rate.hasMatch()) {
+                ++headers;
+                EXPECT_EQ(core::typedAmount(rate.captured(1)), Money::fromUnits(12000000)) << paper.key().toStdString() << ": " << line.toStdString();
+            }
+    EXPECT_GT(headers, 10);
 }
 
 TEST_F(StayPapers, EveryPaperOfAClosedVisitPrintsAsItClosedWhateverTheCodeAndRateTablesSayLater)
 {
     ASSERT_TRUE(session.user.login(QStringLiteral("admin"), testing_support::DemoSession::demoPassword(QStringLiteral("admin"))));
     expectEveryPaperPrintsAsItClosed(false);
+}
+
+// The generator writes its stays closed, no close run: each keeps, as a close keeps them, the codes
+// its papers name and its rooms' rates, so every definition of one stay prints a generated closed
+// stay the same after the hospital changes its code and room tables (PhilHealth's categories among
+// them, which the estimate and the share rule read).
+TEST_F(StayPapers, AGeneratedHospitalsClosedStaysPrintAsTheyClosedWhateverTheCodeTablesSayLater)
+{
+    QTemporaryDir generated;
+    ASSERT_TRUE(generated.isValid());
+    datagen::generateHospitalData(generated.path(), 400, 11, QDateTime(QDate(2026, 3, 16), QTime(9, 0)));
+    session.user.adoptConnection(
+        std::make_unique<db::Connection>(db::EmbeddedBackend::open(generated.path(), db::EmbeddedBackend::OpenMode::MustExist)));
+    db::Connection &c = session.connection();
+    const char *closed = "select IDNum, 1 as Admission from Patient_Data..tbPatient where BillingDate is not null "
+                         "union all select IDNum, 0 from Patient_Data..tbOutPatient where BillingDate is not null";
+    EXPECT_GT(scalar(QStringLiteral("select count(*) from (%1) s").arg(QLatin1String(closed))).toInt(), 50);
+    EXPECT_EQ(scalar(QStringLiteral("select count(*) from (%1) s where not exists "
+                                    "(select 1 from Billing..tbBillClosedRevenueCode k where k.IDNum = s.IDNum)")
+                         .arg(QLatin1String(closed)))
+                  .toInt(),
+              0);
+    EXPECT_EQ(scalar(QStringLiteral("select count(*) from (%1) s where s.Admission = 1 and not exists "
+                                    "(select 1 from Billing..tbBillClosedRoomRate k where k.IDNum = s.IDNum)")
+                         .arg(QLatin1String(closed)))
+                  .toInt(),
+              0);
+
+    // Closed admissions with a PhilHealth estimate, and with HMO shares (a visit prints the demo's
+    // department papers of room and board, a code it never named, as the code stands).
+    QStringList stays;
+    for (const char *sql : {"select top 4 IDNum from Patient_Data..tbPatient p where BillingDate is not null "
+                            "and exists (select 1 from Medicare..tbMedPHICEstimate e where e.IDNum = p.IDNum) order by IDNum",
+                            "select top 2 IDNum from Patient_Data..tbPatient p where BillingDate is not null "
+                            "and exists (select 1 from Billing..tbBillHMOCharges h where h.IDNum = p.IDNum) order by IDNum desc"})
+        for (db::Recordset rs = c.execute(db::Statement(sql)); !rs.eof(); rs.moveNext())
+            stays << rs.text(QStringLiteral("IDNum"));
+    ASSERT_EQ(stays.size(), 6);
+    const QMap<QString, QString> definitions = oneStayDefinitions();
+    auto printAll = [&] {
+        QMap<QString, QStringList> out;
+        for (const QString &id : stays)
+            for (auto d = definitions.cbegin(); d != definitions.cend(); ++d) {
+                const Printed p = paperOf(d.key(), d.value(), id);
+                out[id + u' ' + d.key()] = p.lines ? withoutTheMoment(*p.lines, {QDate::currentDate()})
+                                                   : QStringList{QStringLiteral("refused: ") + p.refusal};
+            }
+        return out;
+    };
+    const QMap<QString, QStringList> before = printAll();
+    changeTheCodeAndRoomTables(c);
+    const QMap<QString, QStringList> after = printAll();
+    for (auto paper = before.cbegin(); paper != before.cend(); ++paper)
+        EXPECT_EQ(after.value(paper.key()), paper.value()) << paper.key().toStdString() << "\n"
+                                                           << after.value(paper.key()).join(u'\n').toStdString();
+}
+
+// A paper of one stay reads a room's rate through fn_StayRoomRates (a closed stay's as its close kept
+// it), never from the room table: no report definition, procedure or source file that reads a stay
+// reads the room table's RoomRate under the name it gives that table.
+TEST(StayRoomRates, NoReaderOfAStayTakesTheRateFromTheRoomTable)
+{
+    const QDir root(QStringLiteral(REPORTS_FOLDER "/.."));
+    static const QRegularExpression stay(QStringLiteral("\\b(tbPatient|tbAdmRoomTransfer)\\b"), QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression room(QStringLiteral("\\btbCoRoom\\s+(?:as\\s+)?(\\w+)"), QRegularExpression::CaseInsensitiveOption);
+    QStringList readers;
+    const std::pair<const char *, const char *> places[] = {{"REPORTS", "*.rpt"}, {"database/procedures", "*.sql"}, {"src", "*.cpp"}};
+    for (const auto &[folder, pattern] : places)
+        for (QDirIterator it(root.filePath(QLatin1String(folder)), {QLatin1String(pattern)}, QDir::Files, QDirIterator::Subdirectories); it.hasNext();) {
+            QFile f(it.next());
+            ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+            const QString text = QString::fromUtf8(f.readAll());
+            if (!stay.match(text).hasMatch())
+                continue;
+            for (auto m = room.globalMatch(text); m.hasNext();)
+                if (text.contains(QRegularExpression(QStringLiteral("\\b%1\\.RoomRate\\b").arg(m.next().captured(1)), QRegularExpression::CaseInsensitiveOption)))
+                    readers << root.relativeFilePath(f.fileName());
+        }
+    EXPECT_TRUE(readers.isEmpty()) << readers.join(u' ').toStdString();
 }
 
 } // namespace

@@ -1132,3 +1132,53 @@ TEST(BillingDb, CheckWholeWaitsForTheStationsToSignOut)
     EXPECT_EQ(checked.code, 0) << checked.err.toStdString();
     EXPECT_TRUE(checked.out.startsWith(QStringLiteral("Billing\tok\n"))) << checked.out.toStdString();
 }
+
+namespace {
+
+// Closed stays another program wrote without what their close keeps (the codes of 260320 and the
+// room rates of 260320 and 260321 removed behind the program's back): `check` names them and fails;
+// `upgrade` keeps them, as the codes and rooms stand, and `check` passes again.
+TEST(BillingDb, CheckNamesAClosedStayWithoutWhatItsCloseKeepsAndUpgradeKeepsIt)
+{
+    QTemporaryDir dir;
+    const QString folder = dir.filePath("db");
+    ASSERT_EQ(billingDb({"create", folder, "--demo"}).code, 0);
+    ASSERT_EQ(testing_support::writeAsAnotherProgram(folder, QStringLiteral("Billing"),
+                                                     "DELETE FROM tbBillClosedRevenueCode WHERE IDNum = '260320';"
+                                                     "DELETE FROM tbBillClosedRoomRate WHERE IDNum IN ('260320', '260321');"),
+              QString());
+    const Result checked = billingDb({"check", folder});
+    EXPECT_EQ(checked.code, 1);
+    EXPECT_TRUE(checked.out.endsWith(QStringLiteral("Closed stays: 2 keep none of what a close keeps (their papers follow the code and room "
+                                                    "tables as they change; `billing-db upgrade` keeps it):\nIDNum\tPatientType\tLacks\n"
+                                                    "260320\tI\trevenue codes and room rates\n260321\tI\troom rates\n")))
+        << checked.out.toStdString();
+
+    const Result upgraded = billingDb({"upgrade", folder});
+    EXPECT_EQ(upgraded.code, 0);
+    EXPECT_TRUE(upgraded.out.endsWith(QStringLiteral("Kept what a close keeps for 2 closed stays that lacked it, as the code tables stand now: "
+                                                     "the revenue codes of 1, the room rates of 2.\n")))
+        << upgraded.out.toStdString();
+    EXPECT_EQ(billingDb({"check", folder}).code, 0);
+    EXPECT_EQ(billingDb({"exec", folder, "SELECT RoomID, RoomRate FROM Billing..tbBillClosedRoomRate WHERE IDNum = '260321'"}).out,
+              QStringLiteral("RoomID\tRoomRate\n305\t3500\n"));
+    EXPECT_FALSE(billingDb({"upgrade", folder}).out.contains(QLatin1String("Kept what")));
+}
+
+// The demo's voucher 00000001B after another program removed its refund line: `check` names it.
+TEST(BillingDb, CheckNamesARefundVoucherWithoutItsRefundLine)
+{
+    QTemporaryDir dir;
+    const QString folder = dir.filePath("db");
+    ASSERT_EQ(billingDb({"create", folder, "--demo"}).code, 0);
+    ASSERT_EQ(billingDb({"check", folder}).code, 0);
+    ASSERT_EQ(testing_support::writeAsAnotherProgram(folder, QStringLiteral("Billing"),
+                                                     "DELETE FROM tbBillDailyBill WHERE RefNum = '00000001B' AND RevenueID = 'RV';"),
+              QString());
+    const Result checked = billingDb({"check", folder});
+    EXPECT_EQ(checked.code, 1);
+    EXPECT_TRUE(checked.out.endsWith(QStringLiteral("Refund vouchers: 1 has no refund line in the ledger:\nVoucherNum\tIDNum\n00000001B\t260324\n")))
+        << checked.out.toStdString();
+}
+
+} // namespace

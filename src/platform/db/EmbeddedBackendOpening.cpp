@@ -26,6 +26,7 @@
 #include <cstring>
 #include <limits>
 #include <mutex>
+#include <utility>
 
 namespace db {
 
@@ -765,17 +766,18 @@ std::unique_ptr<EmbeddedBackend> EmbeddedBackend::openHere(const QString &folder
     backend->settleIdentity();
     backend->m_created = creating;
     backend->guardNumberColumns();
-    backend->runAttachedUpgradeSteps(options.scripts);
-    backend->guardEngineNumbers();
-    backend->guardLedger(options.scripts);
-    // The finder's searches read the patient file all over: reads from a memory map instead of a
-    // system call per page, where the engine allows one (it ignores the setting otherwise).
-    backend->exec("PRAGMA Patient_Data.mmap_size = 4294967296;");
+    backend->runAttachedUpgradeSteps(options.scripts, false);
     backend->m_routineRoots.push_back(options.scripts);
     if (options.scripts != QLatin1String(":/database"))
         backend->m_routineRoots.push_back(QStringLiteral(":/database"));
     registerNativeRoutines();
     backend->rebuildRoutines();
+    backend->runAttachedUpgradeSteps(options.scripts, true);
+    backend->guardEngineNumbers();
+    backend->guardLedger(options.scripts);
+    // The finder's searches read the patient file all over: reads from a memory map instead of a
+    // system call per page, where the engine allows one (it ignores the setting otherwise).
+    backend->exec("PRAGMA Patient_Data.mmap_size = 4294967296;");
     return backend;
 }
 
@@ -1045,7 +1047,7 @@ void EmbeddedBackend::guardEngineNumbers()
         exec(triggers.toUtf8().constData());
 }
 
-void EmbeddedBackend::runAttachedUpgradeSteps(const QString &scripts)
+void EmbeddedBackend::runAttachedUpgradeSteps(const QString &scripts, bool afterRoutines)
 {
     // An upgrade that reads another database than its own leaves a step in Billing.tbBillUpgradeStep
     // (upgrades/Billing/<step>.sql); it runs here, with every file attached, in one transaction with
@@ -1059,14 +1061,12 @@ void EmbeddedBackend::runAttachedUpgradeSteps(const QString &scripts)
     const auto schemaWorkDone = qScopeGuard([this] { m_schemaWork = false; });
     for (int row = 0; row < steps.recordCount(); ++row) {
         const QString step = steps.valueAt(row, 0).toString();
-        QString path = scripts + QStringLiteral("/upgrades/Billing/") + step + QStringLiteral(".sql");
-        if (!QFileInfo::exists(path))
-            path = QStringLiteral(":/database/upgrades/Billing/") + step + QStringLiteral(".sql");
-        const QByteArray script = readScript(path, QStringLiteral("Billing"));
+        if (step.endsWith(QLatin1String(".routines")) != afterRoutines)
+            continue;
         exec("BEGIN IMMEDIATE");
         try {
             if (run(QStringLiteral("SELECT count(*) FROM Billing.tbBillUpgradeStep WHERE Step = ?"), {SqlValue::text(step)}).value(0).toInt() > 0) {
-                const Recordset note = run(QString::fromUtf8(script), {});
+                const Recordset note = runUpgradeStep(scripts, step);
                 for (int row = 0; row < note.recordCount() && note.fieldCount() > 0; ++row)
                     m_upgradeNotes.push_back(note.valueAt(row, 0).toString());
                 run(QStringLiteral("DELETE FROM Billing.tbBillUpgradeStep WHERE Step = ?"), {SqlValue::text(step)});
@@ -1077,6 +1077,33 @@ void EmbeddedBackend::runAttachedUpgradeSteps(const QString &scripts)
                 sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
             throw DbError(QStringLiteral("Upgrading database 'Billing' (%1) failed: %2").arg(step, e.description()));
         }
+    }
+}
+
+Recordset EmbeddedBackend::runUpgradeStep(const QString &scripts, const QString &step)
+{
+    QString path = scripts + QStringLiteral("/upgrades/Billing/") + step + QStringLiteral(".sql");
+    if (!QFileInfo::exists(path))
+        path = QStringLiteral(":/database/upgrades/Billing/") + step + QStringLiteral(".sql");
+    return run(QString::fromUtf8(readScript(path, QStringLiteral("Billing"))), {});
+}
+
+QStringList EmbeddedBackend::keepClosedStays()
+{
+    const bool schemaWork = std::exchange(m_schemaWork, true);
+    const auto schemaWorkDone = qScopeGuard([this, schemaWork] { m_schemaWork = schemaWork; });
+    exec("BEGIN IMMEDIATE");
+    try {
+        const Recordset note = runUpgradeStep(m_routineRoots.value(0, QStringLiteral(":/database")), QStringLiteral("closed-stays-kept.routines"));
+        exec("COMMIT");
+        QStringList out;
+        for (int row = 0; row < note.recordCount() && note.fieldCount() > 0; ++row)
+            out.push_back(note.valueAt(row, 0).toString());
+        return out;
+    } catch (...) {
+        if (!sqlite3_get_autocommit(m_db))
+            sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
+        throw;
     }
 }
 

@@ -158,6 +158,9 @@ int upgrade(const QStringList &args, Io &io)
     printVersions(*backend, io.out);
     for (const QString &note : backend->upgradeNotes())
         io.out << note << "\n";
+    // Stays another program wrote closed keep now what their close would have kept.
+    for (const QString &note : backend->keepClosedStays())
+        io.out << note << "\n";
     return 0;
 }
 
@@ -499,7 +502,41 @@ int check(const QStringList &args, Io &io)
         for (const QVariantList &row : types)
             io.out << cellText(row[0]) << "\t" << cellText(row[1]) << "\t" << cellText(row[2]) << "\t" << cellText(row[3]) << "\n";
     }
-    return whole && differ.isEmpty() && texts.isEmpty() && otherTexts.isEmpty() && orphans.isEmpty() && types.isEmpty() ? 0 : 1;
+    // A closed stay that keeps none of what its close keeps (written closed by another program than
+    // the close): its papers follow the code and room tables as they change. `upgrade` keeps them.
+    const Rows unkept = reads.overStays(QStringLiteral(
+        "SELECT s.IDNum, s.PatientType, CASE WHEN u.Codes AND u.Rates THEN 'revenue codes and room rates'"
+        "                                    WHEN u.Codes THEN 'revenue codes' ELSE 'room rates' END"
+        "  FROM (SELECT IDNum, 'I' AS PatientType FROM Patient_Data.tbPatient WHERE BillingDate IS NOT NULL"
+        "        UNION ALL SELECT IDNum, 'O' FROM Patient_Data.tbOutPatient WHERE BillingDate IS NOT NULL) s"
+        " CROSS JOIN fn_ClosedStayUnkept(s.IDNum) u"
+        " WHERE @range(s.IDNum) AND (u.Codes OR u.Rates) ORDER BY 1, 2"));
+    if (!unkept.isEmpty()) {
+        io.out << "Closed stays: " << unkept.size() << (unkept.size() == 1 ? " keeps" : " keep")
+               << " none of what a close keeps (their papers follow the code and room tables as they change; `billing-db upgrade` keeps it):\n"
+               << "IDNum\tPatientType\tLacks\n";
+        for (const QVariantList &row : unkept)
+            io.out << cellText(row[0]) << "\t" << cellText(row[1]) << "\t" << cellText(row[2]) << "\n";
+    }
+    // A refund voucher without its refund line (its 'RV' or '99' line under its number, on its stay or
+    // moved from it by a consolidation), which another program removed: it pays out what no line shows.
+    const Rows lineless = reads.overStays(QStringLiteral(
+        "SELECT v.VoucherNum, v.IDNum FROM Billing.tbBillRefundVoucher v"
+        " WHERE @range(v.IDNum) AND NOT EXISTS (SELECT 1 FROM Billing.tbBillDailyBill d"
+        "                    WHERE d.RefNum = v.VoucherNum AND d.RevenueID IN ('RV', '99')"
+        "                      AND (d.IDNum = v.IDNum OR EXISTS (SELECT 1 FROM Billing.tbBillConsolidationLine c"
+        "                                                         WHERE c.TransID = d.TransID AND c.OPDNum = v.IDNum)))"
+        " ORDER BY 1"));
+    if (!lineless.isEmpty()) {
+        io.out << "Refund vouchers: " << lineless.size() << (lineless.size() == 1 ? " has" : " have")
+               << " no refund line in the ledger:\nVoucherNum\tIDNum\n";
+        for (const QVariantList &row : lineless)
+            io.out << cellText(row[0]) << "\t" << cellText(row[1]) << "\n";
+    }
+    return whole && differ.isEmpty() && texts.isEmpty() && otherTexts.isEmpty() && orphans.isEmpty() && types.isEmpty() && unkept.isEmpty()
+                   && lineless.isEmpty()
+               ? 0
+               : 1;
 }
 
 // The rights letters the program tests, and what each lets a user do.
@@ -1032,7 +1069,8 @@ QList<std::pair<QString, QString>> commandHelps()
                                                     "                                   fills a folder with hospital-size data for benchmarks; one\n"
                                                     "                                   stopped part-way through its commits is refused (check says so)\n")},
         {QStringLiteral("upgrade"), QStringLiteral("  billing-db upgrade DIR           brings an existing folder to the current schema, keeping its rows,\n"
-                                                   "                                   and prints what the upgrade dropped or mended\n")},
+                                                   "                                   and prints what the upgrade dropped or mended; a closed stay\n"
+                                                   "                                   written without what its close keeps keeps it now\n")},
         {QStringLiteral("exec"), QStringLiteral("  billing-db exec DIR [--schema] STATEMENT\n"
                                                 "                                   runs one statement as the program would; rows as tab-separated\n"
                                                 "                                   text under a header line (NULL for a null value). A statement that\n"
@@ -1045,7 +1083,9 @@ QList<std::pair<QString, QString>> commandHelps()
                                                  "                                   differ, the ledger lines and other records holding a text\n"
                                                  "                                   where a number belongs, the records naming a row that is gone\n"
                                                  "                                   (an allocation whose deposit was removed) and the stays whose\n"
-                                                 "                                   lines are not of their stay's patient type,\n"
+                                                 "                                   lines are not of their stay's patient type, the closed stays that\n"
+                                                 "                                   keep none of what a close keeps (revenue codes, room rates), the\n"
+                                                 "                                   refund vouchers without their refund line,\n"
                                                  "                                   and says when a generation stopped part-way; exit status 1 when\n"
                                                  "                                   anything is damaged, differs, is not a number or unfinished. Run\n"
                                                  "                                   it after a restore or after another program wrote the files.\n"
