@@ -640,7 +640,8 @@ TEST(Keyboard, KeysTypedAheadLandInTheWindowThatHasTheFocusAtTheirTurn)
             lost.setSingleShot(true);
             QObject::connect(&lost, &QTimer::timeout, &prompt, &QDialog::reject);
             lost.start(30000);
-            prompt.exec();
+            // Shown as the program shows its prompts, the focus given back to the window after.
+            ui::windowPrompter().modal(prompt);
             inPrompt << box->text();
             after->setFocus();
             return true;
@@ -680,6 +681,35 @@ TEST(Keyboard, KeysTypedAheadLandInTheWindowThatHasTheFocusAtTheirTurn)
         EXPECT_EQ(after->text(), expected);
         EXPECT_FALSE(prompt.isVisible());
     }
+}
+
+// Adjust Bill by keys in one burst through the X server, the capitals typed with Shift: F4, the
+// department LB and Enter open the Posted Charges list (LB001, LB002), LB002 finds its line there
+// and Enter puts that line (not the first) on the row.
+TEST(Keyboard, APostedLineTypedInCapitalsWithTheListsOpeningKeyIsTheOneReversed)
+{
+    ServerKeys keys;
+    if (const QString why = keys.missing(); !why.isEmpty())
+        GTEST_SKIP() << why.toStdString();
+    KeyDay day;
+    auto *s = day.openByKeys<inpatient::frmInPatient>(QStringLiteral("260312"), core::ScreenKind::InPatient);
+    ASSERT_TRUE(s) << day.prompter.lastText().toStdString();
+    ASSERT_TRUE(testing_support::activate(s));
+    ASSERT_TRUE(s->isAncestorOf(focused())) << focusName();
+    QStringList lists;
+    day.prompter.onDialog([&](QDialog &d) {
+        lists << d.objectName();
+        return ui::windowPrompter().modal(d);
+    });
+    auto *grid = s->control<ui::FlexGrid>(QStringLiteral("grdRevenueEntry"));
+    keys.burst(QStringList{QStringLiteral("F4")} + keysOf("LB") + QStringList{QStringLiteral("Return")} + keysOf("LB002")
+               + QStringList{QStringLiteral("Return")});
+    ASSERT_TRUE(keys.typed());
+    (void)QTest::qWaitFor([&] { return !grid->TextMatrix(1, 2).isEmpty() && !QApplication::activeModalWidget(); }, 30000);
+    EXPECT_EQ(s->EntryMode, QStringLiteral("ADJUST BILL"));
+    EXPECT_EQ(lists, QStringList(QStringLiteral("frmChargeSearcher")));
+    EXPECT_EQ(QStringList({grid->TextMatrix(1, 1), grid->TextMatrix(1, 2)}), QStringList({"LB", "LB002"}));
+    EXPECT_EQ(grid->TextMatrix(1, 7), QStringLiteral("190.00"));
 }
 
 // Windows a clerk leaves by keys alone: a report's date window takes its date with one Enter, the

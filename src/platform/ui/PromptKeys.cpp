@@ -100,7 +100,7 @@ public:
         // Keys typed before a message shows never answer it.
         if (messageWaitingForFocus())
             return true;
-        if (!m_waiting.isEmpty() || !m_sent.isEmpty() || !settled()) {
+        if (!m_waiting.isEmpty() || !m_sent.isEmpty() || !settled() || !keysWindow(key)) {
             if (m_waiting.size() < 1024)
                 m_waiting.append(key);
             pumpSoon();
@@ -119,6 +119,10 @@ public:
         case QEvent::ShortcutOverride:
             if (watched->isWindowType() && event->spontaneous())
                 return arrived(*static_cast<QKeyEvent *>(event));
+            break;
+        case QEvent::Close:
+            if (auto *w = qobject_cast<QWidget *>(watched); w && w->isWindow())
+                handFocusBack(w);
             break;
         case QEvent::Show:
         case QEvent::Hide:
@@ -144,6 +148,33 @@ private:
         return message && message->isVisible() && QGuiApplication::focusWindow() != message->windowHandle();
     }
 
+    // A window closing with the focus gives it to the window it was opened over before it goes:
+    // keys typed meanwhile reach that window, not the window system's nowhere between the two.
+    static void handFocusBack(QWidget *closing)
+    {
+        QWindow *window = closing->windowHandle();
+        QWindow *back = window ? window->transientParent() : nullptr;
+        if (!back || !back->isVisible() || QGuiApplication::focusWindow() != window || !connection())
+            return;
+        xcb_set_input_focus(connection(), XCB_INPUT_FOCUS_PARENT, xcb_window_t(back->winId()), XCB_CURRENT_TIME);
+        xcb_flush(connection());
+    }
+
+    // The window a key goes to now: a list or menu that is open, else the focus window; while the
+    // window system has given the focus to no window yet, the shown window the key was typed in.
+    static QWindow *keysWindow(const xcb_key_press_event_t &key)
+    {
+        if (QWidget *popup = QApplication::activePopupWidget())
+            return popup->windowHandle();
+        if (QWindow *focus = QGuiApplication::focusWindow())
+            return focus->isVisible() ? focus : nullptr;
+        for (QWindow *w : QGuiApplication::topLevelWindows())
+            if (w->handle() && xcb_window_t(w->winId()) == key.event && w->isVisible()
+                && (!QGuiApplication::modalWindow() || QGuiApplication::modalWindow() == w))
+                return w;
+        return nullptr;
+    }
+
     // The focus has come to rest on a shown window (a prompt or a window just opened has it), or
     // a list or menu has the keys.
     bool settled() const
@@ -151,12 +182,12 @@ private:
         if (QApplication::activePopupWidget())
             return true;
         QWindow *focus = QGuiApplication::focusWindow();
-        if (!focus || !focus->isVisible())
+        if (focus && !focus->isVisible())
             return false;
         if (m_opening && m_opening->isVisible() && m_opening->windowHandle() != focus)
             return false;
         QWidget *modal = QApplication::activeModalWidget();
-        return !modal || !modal->isVisible() || modal->windowHandle() == focus;
+        return !modal || !modal->isVisible() || (focus && modal->windowHandle() == focus);
     }
 
     // A key reaching a window: the one sent on arrives, and the next may go; one taken back is
@@ -248,10 +279,12 @@ private:
                 m_valve.start();
             return;
         }
-        QWidget *popup = QApplication::activePopupWidget();
-        QWindow *to = popup ? popup->windowHandle() : QGuiApplication::focusWindow();
-        if (!to)
+        QWindow *to = keysWindow(m_waiting.first());
+        if (!to) {
+            if (!m_valve.isActive())
+                m_valve.start();
             return;
+        }
         xcb_key_press_event_t key = m_waiting.takeFirst();
         const xcb_key_press_event_t typed = key;
         m_giving = uint16_t((m_giving + 1) & (kGivingBits >> kGivingShift));
