@@ -712,13 +712,14 @@ TEST(Keyboard, APostedLineTypedInCapitalsWithTheListsOpeningKeyIsTheOneReversed)
     EXPECT_EQ(grid->TextMatrix(1, 7), QStringLiteral("190.00"));
 }
 
-// Windows a clerk leaves by keys alone: a report's date window takes its date with one Enter, the
+// Windows a clerk leaves by keys alone: a report's date window (the Account Status Report's among
+// them) has a title and takes its date with one Enter, the
 // package window closes with Escape, and Tab leaves the deposits list's grid for the next control.
 TEST(Keyboard, DateWindowsPackageAndDepositsAnswerTheKeys)
 {
     DemoDay day;
     // One Enter in the date box takes the dates shown.
-    for (const char *name : {"frmReportDateEntry", "frmSelectDateRange"}) {
+    for (const char *name : {"frmReportDateEntry", "frmSelectDateRange", "frmAccountStatusReport"}) {
         SCOPED_TRACE(name);
         int shown = 0;
         bool closedByOneEnter = false;
@@ -730,11 +731,12 @@ TEST(Keyboard, DateWindowsPackageAndDepositsAnswerTheKeys)
             testing_support::press(Qt::Key_Return);
             closedByOneEnter = d.isHidden() || d.result() == QDialog::Accepted;
             focus = focusName();
+            EXPECT_FALSE(d.windowTitle().trimmed().isEmpty()) << "the window has no title";
             return d.result();
         });
         core::openDialog(QString::fromLatin1(name));
         EXPECT_EQ(shown, 1);
-        EXPECT_TRUE(closedByOneEnter) << "the focus is on " << focus;
+        EXPECT_TRUE(closedByOneEnter) << "the focus is on " << focus << "; said: " << day.prompter.lastText().toStdString();
     }
     day.prompter.dropDialogHandlers();
 
