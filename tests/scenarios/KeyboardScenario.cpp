@@ -754,6 +754,14 @@ TEST(Keyboard, DateWindowsPackageAndDepositsAnswerTheKeys)
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(!package || !package->isVisible()) << "the package window is still open";
 
+    // The Reports option drops its list down with Alt+Down; Escape closes it.
+    ASSERT_TRUE(testing_support::activate(s));
+    s->optionButton(5)->setFocus();
+    press(Qt::Key_Down, Qt::AltModifier);
+    EXPECT_TRUE(qobject_cast<QMenu *>(QApplication::activePopupWidget())) << "Alt+Down drops the Reports list down; the focus is on " << focusName();
+    if (QApplication::activePopupWidget())
+        press(Qt::Key_Escape);
+
     day.prompter.onDialog([&](QDialog &d) {
         auto &list = dynamic_cast<accounts::frmShowAllocation &>(d);
         list.show();
