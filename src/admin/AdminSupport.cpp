@@ -20,6 +20,8 @@ QLabel *addTitle(QWidget *dialog, QBoxLayout *layout, const QString &text)
     shadow->setObjectName(QStringLiteral("lblSTitle"));
     shadow->setVisible(false);
     layout->addWidget(title);
+    // The window is titled as its heading.
+    dialog->setWindowTitle(text);
     return title;
 }
 
@@ -28,6 +30,7 @@ void setTitle(QWidget *dialog, const QString &text)
     for (const char *name : {"lblTitle", "lblSTitle"})
         if (auto *l = dialog->findChild<QLabel *>(QLatin1String(name)))
             l->setText(text);
+    dialog->setWindowTitle(text);
 }
 
 QString reportFile(const QString &name) { return core::g().ReportsPath + QStringLiteral("\\") + name; }

@@ -47,7 +47,7 @@ AccountStatusChoice accountStatusReport(int option, bool cutOff, const QDate &da
 frmAccountStatusReport::frmAccountStatusReport(QWidget *parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("frmAccountStatusReport"));
-    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint);
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
     auto *layout = new QVBoxLayout(this);
     addTitle(this, layout, QStringLiteral("Patient's Account Status Report"));
 
@@ -74,6 +74,8 @@ frmAccountStatusReport::frmAccountStatusReport(QWidget *parent) : QDialog(parent
         auto *b = new QPushButton(QString::fromLatin1(captions[i]), this);
         b->setObjectName(QStringLiteral("cmdOptions(%1)").arg(i));
         b->setAutoDefault(false);
+        // Enter takes the date and the option shown: OK.
+        b->setDefault(i == 0);
         b->setFlat(true);
         buttons->addWidget(b);
         connect(b, &QPushButton::clicked, this, [this, i] { ui::guard([this, i] { cmdOptions_Click(i); }); });
@@ -81,6 +83,7 @@ frmAccountStatusReport::frmAccountStatusReport(QWidget *parent) : QDialog(parent
     layout->addLayout(buttons);
 
     auto *keys = new ui::KeyPreview(this);
+    keys->setEnterMovesOn(false);
     keys->setDropApostrophe(true);
     keys->setEscapeAction([this] { reject(); });
 }

@@ -31,7 +31,7 @@ bool validReportPeriod(const QDate &start, const QDate &end, const QDate &today)
 frmAging::frmAging(QWidget *parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("frmAging"));
-    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint);
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
     auto *layout = new QVBoxLayout(this);
     addTitle(this, layout, QStringLiteral("Aging Report"));
 
@@ -93,6 +93,8 @@ frmAging::frmAging(QWidget *parent) : QDialog(parent)
         auto *b = new QPushButton(QString::fromLatin1(buttonCaptions[i]), this);
         b->setObjectName(QStringLiteral("optOptions(%1)").arg(i));
         b->setAutoDefault(false);
+        // Enter in a date box takes the period shown: OK.
+        b->setDefault(i == 0);
         b->setFlat(true);
         buttons->addWidget(b);
         connect(b, &QPushButton::clicked, this, [this, i] { ui::guard([this, i] { optOptions_Click(i); }); });

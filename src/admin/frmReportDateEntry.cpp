@@ -41,9 +41,9 @@ Period proposedPeriod(qint16 formType, const QDate &today)
 frmReportDateEntry::frmReportDateEntry(QWidget *parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("frmReportDateEntry"));
-    // No title bar and no close box: the clerk leaves through the two buttons.
-    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint);
-    setWindowTitle(QString());
+    // A title and no close box: the clerk leaves through the two buttons.
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+    setWindowTitle(QStringLiteral("Enter Report Date"));
 
     auto *layout = new QVBoxLayout(this);
     auto *title = new QLabel(QStringLiteral("Enter Report Date"), this);

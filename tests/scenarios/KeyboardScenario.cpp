@@ -19,6 +19,7 @@
 #include <QMetaProperty>
 #include <QPlainTextEdit>
 #include <QTextEdit>
+#include <QVBoxLayout>
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -545,13 +546,180 @@ TEST(Keyboard, APromptTakesTheKeysTheWindowSystemSendsAsItShows)
 }
 
 
-// Windows a clerk leaves by keys alone: a report's date window takes its date with one Enter, the
+namespace {
+
+// Keys typed through the X server while the program runs, without waiting: the tool goes on
+// typing as the windows open and close, as a clerk or a barcode reader does.
+struct ServerKeys {
+    QString xdotool = QStandardPaths::findExecutable(QStringLiteral("xdotool"));
+    QProcess typing;
+
+    // The reason the keys cannot be typed here; empty when they can.
+    QString missing() const
+    {
+        if (QGuiApplication::platformName() != QLatin1String("xcb"))
+            return QStringLiteral("keys typed through the X server need an X display (QT_QPA_PLATFORM=xcb)");
+        if (xdotool.isEmpty())
+            return QStringLiteral("xdotool, which types through the X server, is not installed (apt-get install xdotool)");
+        return QString();
+    }
+    // One burst of keys, each a key name of xdotool's or a character (a capital typed with Shift
+    // held), typed as fast as the X server takes them.
+    void burst(const QStringList &typed)
+    {
+        QStringList args{QStringLiteral("key"), QStringLiteral("--delay"), QStringLiteral("0")};
+        for (const QString &k : typed)
+            args << (k.size() > 1 ? k : k.at(0).isUpper() ? QStringLiteral("shift+") + k.toLower() : k);
+        typing.start(xdotool, args);
+        EXPECT_TRUE(typing.waitForStarted(30000));
+    }
+    ::testing::AssertionResult typed()
+    {
+        if (typing.state() != QProcess::NotRunning
+            && !QTest::qWaitFor([this] { return typing.state() == QProcess::NotRunning; }, 60000))
+            return ::testing::AssertionFailure() << "xdotool did not end";
+        if (typing.exitStatus() != QProcess::NormalExit || typing.exitCode() != 0)
+            return ::testing::AssertionFailure() << "xdotool: " << typing.readAllStandardError().toStdString();
+        return ::testing::AssertionSuccess();
+    }
+};
+
+// The characters of a text, one key each.
+QStringList keysOf(const char *text)
+{
+    QStringList keys;
+    for (const QChar c : QString::fromLatin1(text))
+        keys << QString(c);
+    return keys;
+}
+
+} // namespace
+
+// One burst through the X server with the program running: the keys before a prompt, the key that
+// opens it, the keys for it, the key that closes it (Enter, or Escape) and the keys after it, the
+// capitals typed with Shift. Every key lands in the window whose turn it is: the prompt takes only
+// its own keys, the box after it the keys typed after its closing key; none is lost.
+TEST(Keyboard, KeysTypedAheadLandInTheWindowThatHasTheFocusAtTheirTurn)
+{
+    ServerKeys keys;
+    if (const QString why = keys.missing(); !why.isEmpty())
+        GTEST_SKIP() << why.toStdString();
+    QWidget window;
+    window.setObjectName(QStringLiteral("window"));
+    auto *column = new QVBoxLayout(&window);
+    auto *before = new QLineEdit(&window);
+    auto *after = new QLineEdit(&window);
+    before->setObjectName(QStringLiteral("before"));
+    after->setObjectName(QStringLiteral("after"));
+    column->addWidget(before);
+    column->addWidget(after);
+    QDialog prompt(&window);
+    prompt.setObjectName(QStringLiteral("prompt"));
+    prompt.setWindowTitle(QStringLiteral("Prompt"));
+    auto *box = new QLineEdit(&prompt);
+    box->setObjectName(QStringLiteral("box"));
+    (new QVBoxLayout(&prompt))->addWidget(box);
+    QStringList inPrompt;
+    // Enter in the first box opens the prompt, as a screen opens a list; Enter in the prompt takes
+    // what was typed, Escape cancels it; then the clerk is in the second box.
+    struct Keys : QObject {
+        std::function<bool(QObject *, QKeyEvent *)> onKey;
+        bool eventFilter(QObject *watched, QEvent *event) override
+        {
+            return event->type() == QEvent::KeyPress && onKey(watched, static_cast<QKeyEvent *>(event));
+        }
+    } filter;
+    filter.onKey = [&](QObject *watched, QKeyEvent *key) {
+        const bool enter = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
+        if (watched == before && enter) {
+            box->clear();
+            box->setFocus();
+            prompt.setWindowModality(Qt::ApplicationModal);
+            // Keys lost would leave the prompt open: it is closed then, for the test to fail.
+            QTimer lost;
+            lost.setSingleShot(true);
+            QObject::connect(&lost, &QTimer::timeout, &prompt, &QDialog::reject);
+            lost.start(30000);
+            // Shown as the program shows its prompts, the focus given back to the window after.
+            ui::windowPrompter().modal(prompt);
+            inPrompt << box->text();
+            after->setFocus();
+            return true;
+        }
+        if (watched == box && enter) {
+            prompt.accept();
+            return true;
+        }
+        return false;
+    };
+    before->installEventFilter(&filter);
+    box->installEventFilter(&filter);
+    window.show();
+    ASSERT_TRUE(testing_support::activate(&window));
+
+    struct Case {
+        const char *before, *inPrompt, *closing, *after;
+    };
+    const Case cases[] = {
+        {"ab", "Lb003", "Return", "Cd"}, {"AB", "LB003", "Escape", "XyZ"}, {"", "12345678ABCD", "Return", "q"},
+        {"x", "", "Escape", "PH001"},    {"LB", "LB003", "Return", "D200"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(std::string(c.before) + " Return " + c.inPrompt + " " + c.closing + " " + c.after);
+        before->clear();
+        after->clear();
+        inPrompt.clear();
+        before->setFocus();
+        ASSERT_TRUE(testing_support::focusIn(before));
+        keys.burst(keysOf(c.before) + QStringList(QStringLiteral("Return")) + keysOf(c.inPrompt) + QStringList(QString::fromLatin1(c.closing))
+                   + keysOf(c.after));
+        ASSERT_TRUE(keys.typed());
+        const QString expected = QString::fromLatin1(c.after);
+        (void)QTest::qWaitFor([&] { return !inPrompt.isEmpty() && after->text() == expected; }, 20000);
+        EXPECT_EQ(before->text(), QString::fromLatin1(c.before));
+        EXPECT_EQ(inPrompt, QStringList(QString::fromLatin1(c.inPrompt)));
+        EXPECT_EQ(after->text(), expected);
+        EXPECT_FALSE(prompt.isVisible());
+    }
+}
+
+// Adjust Bill by keys in one burst through the X server, the capitals typed with Shift: F4, the
+// department LB and Enter open the Posted Charges list (LB001, LB002), LB002 finds its line there
+// and Enter puts that line (not the first) on the row.
+TEST(Keyboard, APostedLineTypedInCapitalsWithTheListsOpeningKeyIsTheOneReversed)
+{
+    ServerKeys keys;
+    if (const QString why = keys.missing(); !why.isEmpty())
+        GTEST_SKIP() << why.toStdString();
+    KeyDay day;
+    auto *s = day.openByKeys<inpatient::frmInPatient>(QStringLiteral("260312"), core::ScreenKind::InPatient);
+    ASSERT_TRUE(s) << day.prompter.lastText().toStdString();
+    ASSERT_TRUE(testing_support::activate(s));
+    ASSERT_TRUE(s->isAncestorOf(focused())) << focusName();
+    QStringList lists;
+    day.prompter.onDialog([&](QDialog &d) {
+        lists << d.objectName();
+        return ui::windowPrompter().modal(d);
+    });
+    auto *grid = s->control<ui::FlexGrid>(QStringLiteral("grdRevenueEntry"));
+    keys.burst(QStringList{QStringLiteral("F4")} + keysOf("LB") + QStringList{QStringLiteral("Return")} + keysOf("LB002")
+               + QStringList{QStringLiteral("Return")});
+    ASSERT_TRUE(keys.typed());
+    (void)QTest::qWaitFor([&] { return !grid->TextMatrix(1, 2).isEmpty() && !QApplication::activeModalWidget(); }, 30000);
+    EXPECT_EQ(s->EntryMode, QStringLiteral("ADJUST BILL"));
+    EXPECT_EQ(lists, QStringList(QStringLiteral("frmChargeSearcher")));
+    EXPECT_EQ(QStringList({grid->TextMatrix(1, 1), grid->TextMatrix(1, 2)}), QStringList({"LB", "LB002"}));
+    EXPECT_EQ(grid->TextMatrix(1, 7), QStringLiteral("190.00"));
+}
+
+// Windows a clerk leaves by keys alone: a report's date window (the Account Status Report's among
+// them) has a title and takes its date with one Enter, the
 // package window closes with Escape, and Tab leaves the deposits list's grid for the next control.
 TEST(Keyboard, DateWindowsPackageAndDepositsAnswerTheKeys)
 {
     DemoDay day;
     // One Enter in the date box takes the dates shown.
-    for (const char *name : {"frmReportDateEntry", "frmSelectDateRange"}) {
+    for (const char *name : {"frmReportDateEntry", "frmSelectDateRange", "frmAccountStatusReport"}) {
         SCOPED_TRACE(name);
         int shown = 0;
         bool closedByOneEnter = false;
@@ -563,11 +731,12 @@ TEST(Keyboard, DateWindowsPackageAndDepositsAnswerTheKeys)
             testing_support::press(Qt::Key_Return);
             closedByOneEnter = d.isHidden() || d.result() == QDialog::Accepted;
             focus = focusName();
+            EXPECT_FALSE(d.windowTitle().trimmed().isEmpty()) << "the window has no title";
             return d.result();
         });
         core::openDialog(QString::fromLatin1(name));
         EXPECT_EQ(shown, 1);
-        EXPECT_TRUE(closedByOneEnter) << "the focus is on " << focus;
+        EXPECT_TRUE(closedByOneEnter) << "the focus is on " << focus << "; said: " << day.prompter.lastText().toStdString();
     }
     day.prompter.dropDialogHandlers();
 
@@ -584,6 +753,14 @@ TEST(Keyboard, DateWindowsPackageAndDepositsAnswerTheKeys)
     press(Qt::Key_Escape);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(!package || !package->isVisible()) << "the package window is still open";
+
+    // The Reports option drops its list down with Alt+Down; Escape closes it.
+    ASSERT_TRUE(testing_support::activate(s));
+    s->optionButton(5)->setFocus();
+    press(Qt::Key_Down, Qt::AltModifier);
+    EXPECT_TRUE(qobject_cast<QMenu *>(QApplication::activePopupWidget())) << "Alt+Down drops the Reports list down; the focus is on " << focusName();
+    if (QApplication::activePopupWidget())
+        press(Qt::Key_Escape);
 
     day.prompter.onDialog([&](QDialog &d) {
         auto &list = dynamic_cast<accounts::frmShowAllocation &>(d);

@@ -15,8 +15,8 @@ namespace ui {
 // - no text box holds a control character other than a line break of a box of several lines
 //   (TypedText.h);
 // - Tab and a window's opening pass over a read-only text box (a click still enters it);
-// - a prompt takes the keys typed as it shows, before the window system gives it the focus
-//   (PromptKeys.h).
+// - every key typed ahead reaches the window that has the focus when its turn comes, a prompt
+//   opened or closed by a key before it included (PromptKeys.h).
 void installKeyboardConventions();
 
 // Whether the key is a modifier held for the next key (Shift, Ctrl, Alt, ...): pressed alone it

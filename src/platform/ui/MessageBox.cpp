@@ -5,6 +5,8 @@
 #include <QFontMetrics>
 #include <QGuiApplication>
 #include <QInputDialog>
+#include <QKeyEvent>
+#include <QKeySequence>
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
@@ -185,6 +187,23 @@ MessageDialog::MessageDialog(const Message &m, QWidget *parent) : QDialog(parent
 }
 
 Answer MessageDialog::answerOf(const QPushButton *button) { return Answer(button->property(kAnswer).toInt()); }
+
+void MessageDialog::keyPressEvent(QKeyEvent *event)
+{
+    const Qt::KeyboardModifiers modifiers = event->modifiers() & ~(Qt::KeypadModifier | Qt::ShiftModifier);
+    const QString text = event->text();
+    if (modifiers == Qt::NoModifier && text.size() == 1 && text[0].isLetter()) {
+        const QKeySequence letter(QKeyCombination(Qt::AltModifier, Qt::Key(text[0].toUpper().unicode())));
+        for (QPushButton *b : std::as_const(m_buttons)) {
+            const Answer a = answerOf(b);
+            if ((a == Answer::Yes || a == Answer::No) && QKeySequence::mnemonic(b->text()) == letter) {
+                b->click();
+                return;
+            }
+        }
+    }
+    QDialog::keyPressEvent(event);
+}
 
 void MessageDialog::reject()
 {

@@ -80,6 +80,10 @@ public:
 
     void reject() override;
 
+protected:
+    // Y and N answer a Yes/No question, as the letters underlined on its buttons.
+    void keyPressEvent(QKeyEvent *event) override;
+
 private:
     QLabel *m_text = nullptr;
     QList<QPushButton *> m_buttons;

@@ -1,18 +1,14 @@
 #pragma once
 
-class QWidget;
-
 namespace ui {
 
-// Keys a clerk types as a prompt shows, before the window system has given it the focus, reach the
-// window it blocks, which drops them. While a modal prompt (a window with boxes to fill; a message
-// box is left out, so keys typed ahead never answer its question) is shown but not yet the active
-// window, the keys the window system sends elsewhere are held, and given to the prompt once it is
-// active, in the order typed. Installed with the keyboard conventions; on a platform without native
-// key events (offscreen) there is nothing to hold.
+// Keys typed ahead, as fast as a keyboard or a barcode reader types, each reach the window that
+// has the focus when its turn comes, in the order typed, past any window that opens or closes
+// between: the keys typed with the key that opens a prompt go to the prompt once the window system
+// has given it the focus, and the keys typed after the key that closes it go to the window the
+// focus comes back to. Keys typed before a message shows never answer it. Installed with the
+// keyboard conventions; on a platform without native key events (offscreen) there is nothing to
+// order.
 void installPromptKeyHolding();
-
-// The prompt keys are held for now; none when no key would be held.
-QWidget *promptWaitingForFocus();
 
 } // namespace ui

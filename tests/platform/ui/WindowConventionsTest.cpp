@@ -117,6 +117,23 @@ TEST(MessageBox, AnsweredByKeysAndTheFocusComesBack)
     answerWith([] { testing_support::press(Qt::Key_Return); });
     EXPECT_EQ(ui::msgBox(QStringLiteral("Delete the line?"), ui::Buttons::YesNo, ui::Icon::Question, QString(), 2), ui::Answer::No)
         << "the default button given is the focused one";
+    // Y and N alone, small or capital, answer a Yes/No question whichever button has the focus.
+    const std::tuple<Qt::Key, Qt::KeyboardModifiers, int, ui::Answer> letters[] = {
+        {Qt::Key_Y, Qt::NoModifier, 2, ui::Answer::Yes},
+        {Qt::Key_Y, Qt::ShiftModifier, 2, ui::Answer::Yes},
+        {Qt::Key_N, Qt::NoModifier, 1, ui::Answer::No},
+        {Qt::Key_N, Qt::ShiftModifier, 1, ui::Answer::No},
+    };
+    for (const auto &[key, modifiers, focused, answer] : letters) {
+        answerWith([key, modifiers] { testing_support::press(key, modifiers); });
+        EXPECT_EQ(ui::msgBox(QStringLiteral("Delete the line?"), ui::Buttons::YesNo, ui::Icon::Question, QString(), focused), answer);
+    }
+    // A letter no button underlines answers nothing: the Enter after it does.
+    answerWith([] {
+        testing_support::press(Qt::Key_Q);
+        testing_support::press(Qt::Key_Return);
+    });
+    EXPECT_EQ(ui::msgBox(QStringLiteral("Delete the line?"), ui::Buttons::YesNo, ui::Icon::Question), ui::Answer::Yes);
 
     testing_support::settle();
     EXPECT_TRUE(QTest::qWaitForWindowActive(&window));
