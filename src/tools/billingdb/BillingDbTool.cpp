@@ -227,12 +227,7 @@ int check(const QStringList &args, Io &io)
     // The ledger read once, grouped by stay, each stay's kept row found by its key; then the kept rows
     // of stays without a line.
     const db::Recordset differ = backend->run(QStringLiteral(
-        "WITH ledger AS ("
-        " SELECT IDNum, PatientType, count(*) AS Lines,"
-        "        sum(CASE WHEN Kind = 'Sale' THEN CAST(round(Amount * 10000) AS INTEGER) ELSE 0 END) AS ChargeUnits,"
-        "        sum(CASE WHEN Kind = 'Sale' THEN 0 WHEN DrCr = 'C' OR Lgrp = 'S' THEN CAST(round(Amount * 10000) AS INTEGER)"
-        "                 ELSE -CAST(round(Amount * 10000) AS INTEGER) END) AS CreditUnits"
-        "   FROM Billing.vwBillLineKinds GROUP BY IDNum, PatientType)"
+        "WITH ledger AS (SELECT IDNum, PatientType, Lines, ChargeUnits, CreditUnits FROM Billing.vwBillBalanceRecount)"
         " SELECT l.IDNum, l.PatientType, k.Lines, k.ChargeUnits, k.CreditUnits, l.Lines, l.ChargeUnits, l.CreditUnits"
         "   FROM ledger l LEFT JOIN Billing.tbBillBalance k ON k.IDNum = l.IDNum AND k.PatientType = l.PatientType"
         "  WHERE k.IDNum IS NULL OR k.Lines IS NOT l.Lines OR k.ChargeUnits IS NOT l.ChargeUnits OR k.CreditUnits IS NOT l.CreditUnits"
