@@ -159,11 +159,30 @@ void WritesReadBeforeSending(benchmark::State &state)
         benchmark::DoNotOptimize(written.of(texts[k++ % std::size(texts)], billing).size());
 }
 
+// The same for a text not read before (its reading not yet kept): each run a text of its own, the
+// four shapes above in turn, told apart by a comment.
+void WritesReadBeforeSendingNewText(benchmark::State &state)
+{
+    db::WrittenTables written;
+    const QString texts[] = {QString::fromUtf8(kLookup), QString::fromUtf8(kFinder), QStringLiteral("Billing..sp_PARS_SaveCharges ?, ?, ?"),
+                             QStringLiteral("update Patient_Data..tbPatient set Remarks = ? where IDNum = ?")};
+    const QString billing = QStringLiteral("BILLING");
+    qint64 k = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        const QString text = texts[k % std::size(texts)] + QStringLiteral(" /* %1 */").arg(k);
+        ++k;
+        state.ResumeTiming();
+        benchmark::DoNotOptimize(written.of(text, billing).size());
+    }
+}
+
 BENCHMARK(LookupThroughAdapter)->Unit(benchmark::kMicrosecond);
 BENCHMARK(LookupRaw)->Unit(benchmark::kMicrosecond);
 BENCHMARK(FinderThroughAdapter)->Unit(benchmark::kMicrosecond);
 BENCHMARK(FinderRaw)->Unit(benchmark::kMicrosecond);
 BENCHMARK(WritesReadBeforeSending)->Unit(benchmark::kMicrosecond);
+BENCHMARK(WritesReadBeforeSendingNewText)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 

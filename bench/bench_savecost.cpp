@@ -8,9 +8,9 @@
 // 1,000,000 patients, and under a second at 1,000,000.
 //
 // With BENCH_SAVECOST_COMMIT=1 each kind is saved once, in turn, each in its own transaction committed
-// as the program commits it (its statements prepared by an untimed run rolled back first): the time
-// is what a clerk waits, its statements and its commit (the journals written and synced, the files'
-// pages written). The saves stay in the folder: run it on a fresh copy of the folder each time
+// as the program commits it, its first run timed (its statements prepared then): the time is what a
+// clerk waits, its statements and its commit (the journals written and synced, the files' pages
+// written). The saves stay in the folder: run it on a fresh copy of the folder each time
 // (bench/README.md).
 //
 // The database is generated once into BENCH_SAVECOST_DB, default /tmp/billing-bench-savecost-<patients>,
@@ -61,16 +61,8 @@ void Save(benchmark::State &state, const testing_support::SaveKind *kind)
     testing_support::EngineWork work(engineHandle(c));
     qint64 steps = 0, scans = 0;
     if (committing()) {
-        // The saves before it were committed in turn by the benchmarks before this one. Its
-        // statements run once first and are rolled back (untimed): prepared, as after a clerk's first
-        // save of the kind.
-        try {
-            c.beginTrans();
-            run(c, kind->statements);
-        } catch (const db::DbError &) {
-        }
-        while (c.transactionDepth() > 0)
-            c.rollbackTrans();
+        // The saves before it were committed in turn by the benchmarks before this one. Its first
+        // run is timed, as a clerk waits it: its statements prepared then, its pages read then.
         for (auto _ : state) {
             const qint64 s0 = work.steps(), f0 = work.scanSteps();
             QElapsedTimer clock;

@@ -1,8 +1,8 @@
 -- What a closed bill's statements print besides its ledger lines: the split over the company
 -- accounts and the fees placed under them, the companies' adjustments, the HMO and company shares,
 -- the PhilHealth estimate, the discount details and what each senior citizen's or PWD's discount was
--- worked on, the package records, the package and the paying account, and what its statements
--- read of its discharge notice. A closed bill (an admission or visit whose billing date is set) takes no change of them,
+-- worked on, the package records, the package and the paying account, its footer, and what its
+-- statements read of its discharge notice. A closed bill (an admission or visit whose billing date is set) takes no change of them,
 -- from any writer, until it is recalled: created, like the ledger's rule (ledger.sql), by every
 -- connection of the embedded engine when it opens.
 -- database/server/closed-bill-records.sql is the same rule for the server.
@@ -196,6 +196,28 @@ BEGIN
     SELECT RAISE(ABORT, 'The patient''s account was already closed (BILLED). Use the RECALL option to adjust transactions.');
 END;
 
+-- The footer its statements print (the remarks and the users who wrote them).
+CREATE TEMP TRIGGER closed_bill_insert_tbBillFooter BEFORE INSERT ON Billing.tbBillFooter
+WHEN EXISTS (SELECT 1 FROM Patient_Data.tbPatient WHERE IDNum = NEW.IDNum AND BillingDate IS NOT NULL)
+  OR EXISTS (SELECT 1 FROM Patient_Data.tbOutPatient WHERE IDNum = NEW.IDNum AND BillingDate IS NOT NULL)
+BEGIN
+    SELECT RAISE(ABORT, 'The patient''s account was already closed (BILLED). Use the RECALL option to adjust transactions.');
+END;
+CREATE TEMP TRIGGER closed_bill_update_tbBillFooter BEFORE UPDATE ON Billing.tbBillFooter
+WHEN EXISTS (SELECT 1 FROM Patient_Data.tbPatient WHERE IDNum = OLD.IDNum AND BillingDate IS NOT NULL)
+  OR EXISTS (SELECT 1 FROM Patient_Data.tbOutPatient WHERE IDNum = OLD.IDNum AND BillingDate IS NOT NULL)
+  OR EXISTS (SELECT 1 FROM Patient_Data.tbPatient WHERE IDNum = NEW.IDNum AND BillingDate IS NOT NULL)
+  OR EXISTS (SELECT 1 FROM Patient_Data.tbOutPatient WHERE IDNum = NEW.IDNum AND BillingDate IS NOT NULL)
+BEGIN
+    SELECT RAISE(ABORT, 'The patient''s account was already closed (BILLED). Use the RECALL option to adjust transactions.');
+END;
+CREATE TEMP TRIGGER closed_bill_delete_tbBillFooter BEFORE DELETE ON Billing.tbBillFooter
+WHEN EXISTS (SELECT 1 FROM Patient_Data.tbPatient WHERE IDNum = OLD.IDNum AND BillingDate IS NOT NULL)
+  OR EXISTS (SELECT 1 FROM Patient_Data.tbOutPatient WHERE IDNum = OLD.IDNum AND BillingDate IS NOT NULL)
+BEGIN
+    SELECT RAISE(ABORT, 'The patient''s account was already closed (BILLED). Use the RECALL option to adjust transactions.');
+END;
+
 -- The package records: the package's items and summary rows its statement prints.
 CREATE TEMP TRIGGER closed_bill_insert_tbPackage_Transaction BEFORE INSERT ON Billing.tbPackage_Transaction
 WHEN EXISTS (SELECT 1 FROM Patient_Data.tbPatient WHERE IDNum = NEW.IDNum AND BillingDate IS NOT NULL)
@@ -321,7 +343,9 @@ END;
 -- (fn_StayNamedCodes: its lines', package records', discount details', shares' and requests'), kept
 -- as they stand in the close's transaction, let go by the recall. A closed stay's kept codes are not
 -- changed or removed; only a close keeps them. A visit and an admission under one number share them
--- while either is closed.
+-- while either is closed. So an admission's room rates (tbBillClosedRoomRate, read through
+-- fn_StayRoomRates): the rate of each room its papers name (fn_StayNamedRooms) as it stands at the
+-- close, so that its statements' header and its history of rooms print what it was charged.
 CREATE TEMP TRIGGER closed_bill_codes_tbPatient AFTER UPDATE OF BillingDate ON Patient_Data.tbPatient
 WHEN (OLD.BillingDate IS NULL) <> (NEW.BillingDate IS NULL)
 BEGIN
@@ -333,6 +357,13 @@ BEGIN
      WHERE NEW.BillingDate IS NOT NULL
        AND NOT EXISTS (SELECT 1 FROM tbBillClosedRevenueCode k WHERE k.IDNum = NEW.IDNum AND k.RevenueID = r.RevenueID)
        AND r.RevenueID IN (SELECT c.RevenueID FROM fn_StayNamedCodes(NEW.IDNum) c);
+    DELETE FROM tbBillClosedRoomRate WHERE IDNum = NEW.IDNum AND NEW.BillingDate IS NULL;
+    INSERT INTO tbBillClosedRoomRate (IDNum, RoomID, RoomRate)
+    SELECT NEW.IDNum, r.RoomID, r.RoomRate
+      FROM Build_File.tbCoRoom r
+     WHERE NEW.BillingDate IS NOT NULL
+       AND NOT EXISTS (SELECT 1 FROM tbBillClosedRoomRate k WHERE k.IDNum = NEW.IDNum AND k.RoomID = r.RoomID)
+       AND r.RoomID IN (SELECT n.RoomID FROM fn_StayNamedRooms(NEW.IDNum) n);
 END;
 CREATE TEMP TRIGGER closed_bill_codes_tbOutPatient AFTER UPDATE OF BillingDate ON Patient_Data.tbOutPatient
 WHEN (OLD.BillingDate IS NULL) <> (NEW.BillingDate IS NULL)
@@ -362,4 +393,19 @@ WHEN (NOT EXISTS (SELECT 1 FROM Patient_Data.tbPatient WHERE IDNum = NEW.IDNum A
   OR EXISTS (SELECT 1 FROM Billing.tbBillClosedRevenueCode k WHERE k.IDNum = NEW.IDNum AND k.RevenueID = NEW.RevenueID)
 BEGIN
     SELECT RAISE(ABORT, 'A stay''s revenue codes are kept by its close.');
+END;
+CREATE TEMP TRIGGER closed_bill_update_tbBillClosedRoomRate BEFORE UPDATE ON Billing.tbBillClosedRoomRate
+BEGIN
+    SELECT RAISE(ABORT, 'The patient''s account was already closed (BILLED). Use the RECALL option to adjust transactions.');
+END;
+CREATE TEMP TRIGGER closed_bill_delete_tbBillClosedRoomRate BEFORE DELETE ON Billing.tbBillClosedRoomRate
+WHEN EXISTS (SELECT 1 FROM Patient_Data.tbPatient WHERE IDNum = OLD.IDNum AND BillingDate IS NOT NULL)
+BEGIN
+    SELECT RAISE(ABORT, 'The patient''s account was already closed (BILLED). Use the RECALL option to adjust transactions.');
+END;
+CREATE TEMP TRIGGER closed_bill_insert_tbBillClosedRoomRate BEFORE INSERT ON Billing.tbBillClosedRoomRate
+WHEN NOT EXISTS (SELECT 1 FROM Patient_Data.tbPatient WHERE IDNum = NEW.IDNum AND BillingDate IS NOT NULL)
+  OR EXISTS (SELECT 1 FROM Billing.tbBillClosedRoomRate k WHERE k.IDNum = NEW.IDNum AND k.RoomID = NEW.RoomID)
+BEGIN
+    SELECT RAISE(ABORT, 'A stay''s room rates are kept by its close.');
 END;

@@ -42,8 +42,13 @@ PRAGMA recursive_triggers = ON;
 -- consolidation record of the visit names a line that is not on the visit. A visit is marked
 -- consolidated only as the consolidation marks it: into an open admission of its own patient, each
 -- of its lines recorded to go back (so a closed visit is not emptied by a mark alone).
+-- A visit whose number or patient is changed while it has lines meets its own rule first
+-- (stay_number_visit), whichever trigger the engine fires first.
 CREATE TEMP TRIGGER consolidated_visit_link BEFORE UPDATE OF AdmNum ON Patient_Data.tbOutPatient
 WHEN coalesce(NEW.AdmNum, '') IS NOT coalesce(OLD.AdmNum, '') COLLATE BINARY
+ AND NOT ((NEW.IDNum IS NOT OLD.IDNum COLLATE BINARY OR NEW.HospNum IS NOT OLD.HospNum COLLATE BINARY)
+          AND (EXISTS (SELECT 1 FROM Billing.tbBillDailyBill WHERE IDNum = OLD.IDNum)
+               OR EXISTS (SELECT 1 FROM Billing.tbBillConsolidationLine WHERE OPDNum = OLD.IDNum)))
 BEGIN
     SELECT tsql_raiserror('Visit ' || OLD.IDNum || ' was consolidated into admission ' || OLD.AdmNum
                           || ': its lines are there until the consolidation is undone.')

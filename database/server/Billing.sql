@@ -148,6 +148,62 @@ RETURN
      WHERE NOT EXISTS (SELECT 1 FROM dbo.tbBillClosedRevenueCode k WHERE k.IDNum = @IDNum AND k.RevenueID = r.RevenueID);
 GO
 
+-- What a closed bill's papers read of the room table (the rate in its statements' header and in its
+-- history of rooms) as it stood when the bill closed: kept for each room its papers name
+-- (fn_StayNamedRooms) by sp_Billing_CloseBill, let go by sp_Billing_RecallBill, read through
+-- fn_StayRoomRates.
+IF OBJECT_ID(N'dbo.tbBillClosedRoomRate', N'U') IS NULL
+    CREATE TABLE dbo.tbBillClosedRoomRate (
+        IDNum    VARCHAR(15) NOT NULL,
+        RoomID   VARCHAR(10) NOT NULL,
+        RoomRate MONEY       NOT NULL DEFAULT 0,
+        CONSTRAINT PK_tbBillClosedRoomRate PRIMARY KEY (IDNum, RoomID)
+    );
+GO
+
+-- The rooms a stay's papers name, whose rates its close keeps: the admission's room and the rooms
+-- of its transfers.
+CREATE OR ALTER FUNCTION dbo.fn_StayNamedRooms (@IDNum VARCHAR(15))
+RETURNS TABLE
+AS
+RETURN
+    SELECT p.RoomID FROM Patient_Data.dbo.tbPatient p WHERE p.IDNum = @IDNum
+    UNION SELECT t.OldRoomID FROM Patient_Data.dbo.tbAdmRoomTransfer t WHERE t.IDNum = @IDNum
+    UNION SELECT t.NewRoomID FROM Patient_Data.dbo.tbAdmRoomTransfer t WHERE t.IDNum = @IDNum;
+GO
+
+-- The room rates as a stay's papers read them: a closed stay's as its close kept them
+-- (tbBillClosedRoomRate), every other room's as it stands.
+CREATE OR ALTER FUNCTION dbo.fn_StayRoomRates (@IDNum VARCHAR(15))
+RETURNS TABLE
+AS
+RETURN
+    SELECT k.RoomID, k.RoomRate FROM dbo.tbBillClosedRoomRate k WHERE k.IDNum = @IDNum
+    UNION ALL
+    SELECT r.RoomID, r.RoomRate
+      FROM Build_File.dbo.tbCoRoom r
+     WHERE NOT EXISTS (SELECT 1 FROM dbo.tbBillClosedRoomRate k WHERE k.IDNum = @IDNum AND k.RoomID = r.RoomID);
+GO
+
+-- What a closed stay lacks of what its close keeps (a stay written closed by another road than the
+-- close): its revenue codes, when it keeps none; its rooms' rates, when an admission keeps none while
+-- a room it names is on the room table. Both 0 for a stay that keeps them, or is open.
+CREATE OR ALTER FUNCTION dbo.fn_ClosedStayUnkept (@IDNum VARCHAR(15))
+RETURNS TABLE
+AS
+RETURN
+    SELECT CASE WHEN s.Closed = 1 AND NOT EXISTS (SELECT 1 FROM dbo.tbBillClosedRevenueCode k WHERE k.IDNum = @IDNum)
+                THEN 1 ELSE 0 END AS Codes,
+           CASE WHEN s.Admission = 1 AND NOT EXISTS (SELECT 1 FROM dbo.tbBillClosedRoomRate k WHERE k.IDNum = @IDNum)
+                 AND EXISTS (SELECT 1 FROM dbo.fn_StayNamedRooms(@IDNum) n JOIN Build_File.dbo.tbCoRoom r ON r.RoomID = n.RoomID)
+                THEN 1 ELSE 0 END AS Rates
+      FROM (SELECT CASE WHEN EXISTS (SELECT 1 FROM Patient_Data.dbo.tbPatient p WHERE p.IDNum = @IDNum AND p.BillingDate IS NOT NULL)
+                        THEN 1 ELSE 0 END AS Admission,
+                   CASE WHEN EXISTS (SELECT 1 FROM Patient_Data.dbo.tbPatient p WHERE p.IDNum = @IDNum AND p.BillingDate IS NOT NULL)
+                          OR EXISTS (SELECT 1 FROM Patient_Data.dbo.tbOutPatient o WHERE o.IDNum = @IDNum AND o.BillingDate IS NOT NULL)
+                        THEN 1 ELSE 0 END AS Closed) s;
+GO
+
 IF OBJECT_ID(N'dbo.tbBillDiscountDetails', N'U') IS NULL
 BEGIN
     CREATE TABLE dbo.tbBillDiscountDetails (
@@ -646,17 +702,34 @@ IF NOT EXISTS (SELECT 1 FROM sys.indexes WHERE object_id = OBJECT_ID(N'dbo.tbBil
     CREATE INDEX ixBillBalanceOpen ON dbo.tbBillBalance (PatientType, Balance) INCLUDE (Charges, Credits);
 GO
 
--- The ledger by the day of its lines, with what the reports of a day or a month group and sum: such a
--- report reads the period's lines from this index alone.
+-- The ledger by the day of its lines, with what the reports of a day or a month group and sum and what
+-- vwBillLineKinds reads to class a line (its document number): such a report reads the period's lines
+-- from this index alone. An index of an earlier run without the document number is made again.
+IF EXISTS (SELECT 1 FROM sys.indexes WHERE object_id = OBJECT_ID(N'dbo.tbBillDailyBill') AND name = N'ixBillDailyBillPeriod')
+   AND NOT EXISTS (SELECT 1 FROM sys.index_columns ic
+                    INNER JOIN sys.indexes i ON i.object_id = ic.object_id AND i.index_id = ic.index_id
+                    WHERE i.object_id = OBJECT_ID(N'dbo.tbBillDailyBill') AND i.name = N'ixBillDailyBillPeriod'
+                      AND COL_NAME(ic.object_id, ic.column_id) = N'RefNum')
+    DROP INDEX ixBillDailyBillPeriod ON dbo.tbBillDailyBill;
+GO
 IF NOT EXISTS (SELECT 1 FROM sys.indexes WHERE object_id = OBJECT_ID(N'dbo.tbBillDailyBill') AND name = N'ixBillDailyBillPeriod')
     CREATE INDEX ixBillDailyBillPeriod ON dbo.tbBillDailyBill (TransDate)
-        INCLUDE (PatientType, Lgrp, DrCr, RevenueID, IDNum, Amount, RequestDocID, HospNum);
+        INCLUDE (PatientType, Lgrp, DrCr, RevenueID, IDNum, Amount, RequestDocID, HospNum, RefNum);
 GO
 
--- A stay's lines by their day, with what a balance as of a date sums: such a report finds whether a
--- stay has lines after the date, and sums its lines up to it, from the stay's own entries.
+-- A stay's lines by their day, with what a balance as of a date sums and what classes a line: such a
+-- report finds whether a stay has lines after the date, and sums its lines up to it, from the stay's
+-- own entries.
+IF EXISTS (SELECT 1 FROM sys.indexes WHERE object_id = OBJECT_ID(N'dbo.tbBillDailyBill') AND name = N'ixBillDailyBillStayDate')
+   AND NOT EXISTS (SELECT 1 FROM sys.index_columns ic
+                    INNER JOIN sys.indexes i ON i.object_id = ic.object_id AND i.index_id = ic.index_id
+                    WHERE i.object_id = OBJECT_ID(N'dbo.tbBillDailyBill') AND i.name = N'ixBillDailyBillStayDate'
+                      AND COL_NAME(ic.object_id, ic.column_id) = N'RefNum')
+    DROP INDEX ixBillDailyBillStayDate ON dbo.tbBillDailyBill;
+GO
 IF NOT EXISTS (SELECT 1 FROM sys.indexes WHERE object_id = OBJECT_ID(N'dbo.tbBillDailyBill') AND name = N'ixBillDailyBillStayDate')
-    CREATE INDEX ixBillDailyBillStayDate ON dbo.tbBillDailyBill (IDNum, TransDate) INCLUDE (PatientType, DrCr, Lgrp, Amount);
+    CREATE INDEX ixBillDailyBillStayDate ON dbo.tbBillDailyBill (IDNum, TransDate)
+        INCLUDE (PatientType, DrCr, Lgrp, Amount, RevenueID, RefNum);
 GO
 
 -- The discounts of a day, as the income reports gather their period a day at a time.
@@ -1645,6 +1718,16 @@ SELECT s.IDNum, r.RevenueID, r.Revenue, r.MedicareType, r.IsVATable
  WHERE NOT EXISTS (SELECT 1 FROM dbo.tbBillClosedRevenueCode k WHERE k.IDNum = s.IDNum AND k.RevenueID = r.RevenueID);
 GO
 
+-- So the room rates of the admissions closed before the close kept them, as the rooms stand now.
+INSERT INTO dbo.tbBillClosedRoomRate (IDNum, RoomID, RoomRate)
+SELECT s.IDNum, r.RoomID, r.RoomRate
+  FROM Patient_Data.dbo.tbPatient s
+ CROSS APPLY dbo.fn_StayNamedRooms(s.IDNum) n
+  JOIN Build_File.dbo.tbCoRoom r ON r.RoomID = n.RoomID
+ WHERE s.BillingDate IS NOT NULL
+   AND NOT EXISTS (SELECT 1 FROM dbo.tbBillClosedRoomRate k WHERE k.IDNum = s.IDNum);
+GO
+
 -- A stay's bill closed (an admission's or a visit's): the billing date (the server's time) and the
 -- billing clerk, when it is still open; and reopened. The stations change a stay's billing date
 -- through these alone. They reach the two columns in Patient_Data by a certificate's signature, which
@@ -1671,6 +1754,14 @@ BEGIN
           FROM Build_File.dbo.tbCoRevenueCode r
          WHERE r.RevenueID IN (SELECT n.RevenueID FROM dbo.fn_StayNamedCodes(@IDNum) n)
            AND NOT EXISTS (SELECT 1 FROM dbo.tbBillClosedRevenueCode k WHERE k.IDNum = @IDNum AND k.RevenueID = r.RevenueID);
+    -- The rates of the rooms its papers name, as they stand at this close.
+    IF @closed > 0
+        INSERT INTO dbo.tbBillClosedRoomRate (IDNum, RoomID, RoomRate)
+        SELECT @IDNum, r.RoomID, r.RoomRate
+          FROM Build_File.dbo.tbCoRoom r
+         WHERE r.RoomID IN (SELECT n.RoomID FROM dbo.fn_StayNamedRooms(@IDNum) n)
+           AND EXISTS (SELECT 1 FROM Patient_Data.dbo.tbPatient p WHERE p.IDNum = @IDNum AND p.BillingDate IS NOT NULL)
+           AND NOT EXISTS (SELECT 1 FROM dbo.tbBillClosedRoomRate k WHERE k.IDNum = @IDNum AND k.RoomID = r.RoomID);
 END;
 GO
 
@@ -1684,6 +1775,7 @@ BEGIN
      WHERE IDNum = @IDNum AND BillingDate IS NOT NULL;
     SET NOCOUNT ON;
     DELETE FROM dbo.tbBillClosedRevenueCode WHERE IDNum = @IDNum;
+    DELETE FROM dbo.tbBillClosedRoomRate WHERE IDNum = @IDNum;
 END;
 GO
 
@@ -1750,9 +1842,11 @@ END;
 GO
 
 -- A user's rights saved through the suite's spBilling_SaveUserSettings (the same arguments after the
--- editor's employee code), refused unless the editor is an active login user who may edit User
--- Settings. The station's role runs this, never the suite's procedure itself.
+-- editor's login: his user ID and his employee code as at his login), refused unless that login
+-- user is still there with that code, active, and may edit User Settings. The station's role runs
+-- this, never the suite's procedure itself.
 CREATE OR ALTER PROCEDURE dbo.sp_Billing_SaveUserRights
+    @EditorUserID VARCHAR(20),
     @EditorCode VARCHAR(20),
     @UserID VARCHAR(20),
     @Verify INT,
@@ -1792,7 +1886,7 @@ AS
 BEGIN
     SET NOCOUNT ON;
     IF NOT EXISTS (SELECT 1 FROM dbo.tbSecUser
-                    WHERE EmployeeCode = @EditorCode AND Active = 1 AND CheckUserSettings = 1)
+                    WHERE UserID = @EditorUserID AND EmployeeCode = @EditorCode AND Active = 1 AND CheckUserSettings = 1)
     BEGIN
         THROW 50000, 'You are not authorized to edit USER SETTINGS.', 1;
     END;
@@ -1992,12 +2086,12 @@ GO
 -- or credited, leave of its charges (fn_ShareRooms, read once), its lines in the order saved, the
 -- primary's share of a line before the second HMO's. CreditedUnits: what the ledger already credited
 -- to the account ('HM' credit lines under its account, the primary's the one its shares name or else
--- the bill's; those that name no account are the primary's, and every one but the second HMO's while
--- neither names an account). A credit under any other company is that company's, set against no
--- other's shares. DueUnits: what the account still owes on the line, its credits set against its
--- shares line by line in the order saved, so that a share the ledger already credited is never
--- counted twice. OwedUnits: of that, what the bill still owes (the ledger's balance), the primary's
--- lines first, in the order saved. Amounts in ten-thousandths of a peso; the embedded engine's
+-- the bill's; one that names no account is the bill's account's, the stay's as it stands). A credit
+-- under any other company is that company's, set against no other's shares. DueUnits: what the
+-- account still owes on the line, its credits set against its own shares (its slot and account) line
+-- by line in the order saved, so that a share the ledger already credited is never counted twice.
+-- OwedUnits: the same, what the account owes whatever another payer paid (the patient's payments go
+-- against the patient's part). Amounts in ten-thousandths of a peso; the embedded engine's
 -- functions/Billing/fn_BillHMOShares.sql states the same rule. The stay's lines are read grouped
 -- (charges per code and item, credits per account, its doctors) and each running figure (a
 -- department's earlier lines, an account's earlier shares, the HMOs' earlier dues) is a running sum,
@@ -2025,9 +2119,7 @@ WITH charged AS (
      GROUP BY L.AccountNum
 ), stay AS (
     SELECT COALESCE((SELECT P.AccountNum FROM Patient_Data..tbPatient P WHERE P.IDNum = @IDNum),
-                    (SELECT O.AccountNum FROM Patient_Data..tbOutPatient O WHERE O.IDNum = @IDNum)) AS AccountNum,
-           ISNULL((SELECT CAST(ROUND(SUM(B.Balance) * 10000, 0) AS BIGINT) FROM dbo.tbBillBalance B WHERE B.IDNum = @IDNum), 0)
-               AS BalanceUnits
+                    (SELECT O.AccountNum FROM Patient_Data..tbOutPatient O WHERE O.IDNum = @IDNum)) AS AccountNum
 ), saved AS (
     SELECT H.LineID, {H.Detailed} AS Detailed, H.RevenueID, H.ItemID, H.PrimaryAccount, H.SecondaryAccount,
            H.PrimaryAmount, H.SecondaryAmount,
@@ -2076,8 +2168,9 @@ WITH charged AS (
                            WHERE NOT EXISTS (SELECT 1 FROM dbo.tbBillHMOCharges Z
                                               WHERE Z.IDNum = @IDNum AND Z.SecondaryAccount <> '''' AND Z.SecondaryAccount = c.AccountNum
                                                 AND Z.SecondaryAccount <> H.PrimaryAccount)
-                             AND (ISNULL(c.AccountNum, '''') = ''''
-                                  OR c.AccountNum = COALESCE(NULLIF(H.PrimaryAccount, ''''), t.AccountNum, c.AccountNum))) AS CreditedUnits
+                             AND (COALESCE(NULLIF(H.PrimaryAccount, ''''), t.AccountNum, '''') = ''''
+                                  OR COALESCE(NULLIF(c.AccountNum, ''''), t.AccountNum, '''')
+                                     = COALESCE(NULLIF(H.PrimaryAccount, ''''), t.AccountNum, ''''))) AS CreditedUnits
                    WHERE H.PrimaryAmount > 0
                   UNION ALL
                   SELECT 2, H.SecondaryAccount,
@@ -2088,15 +2181,13 @@ WITH charged AS (
 ), due AS (
     SELECT k.Detailed, k.Slot, k.AccountNum, k.LineID, k.RevenueID, k.ItemID, k.Part, k.ChargeUnits, k.ShareUnits, k.CreditedUnits,
            CASE WHEN k.Remaining <= 0 THEN 0 WHEN k.Remaining > k.ShareUnits THEN k.ShareUnits ELSE k.Remaining END AS DueUnits
-      FROM (SELECT S.*, SUM(S.ShareUnits) OVER (PARTITION BY S.Slot ORDER BY S.LineID ROWS UNBOUNDED PRECEDING) - S.CreditedUnits
+      FROM (SELECT S.*, SUM(S.ShareUnits) OVER (PARTITION BY S.Slot, S.AccountNum ORDER BY S.LineID ROWS UNBOUNDED PRECEDING) - S.CreditedUnits
                             AS Remaining
               FROM shares S) k
 )
 SELECT D.Detailed, D.Slot, D.AccountNum, D.LineID, D.RevenueID, D.ItemID, D.Part, D.ChargeUnits, D.ShareUnits, D.CreditedUnits,
-       D.DueUnits, CASE WHEN D.Room <= 0 THEN 0 WHEN D.Room > D.DueUnits THEN D.DueUnits ELSE D.Room END AS OwedUnits
-  FROM (SELECT u.*, t.BalanceUnits
-                    - ISNULL(SUM(u.DueUnits) OVER (ORDER BY u.Slot, u.LineID ROWS BETWEEN UNBOUNDED PRECEDING AND 1 PRECEDING), 0) AS Room
-          FROM due u CROSS JOIN stay t) D;';
+       D.DueUnits, D.DueUnits AS OwedUnits
+  FROM due D;';
 SET @function = REPLACE(REPLACE(@function, N'{H.Detailed}', CASE WHEN @detailed = 1 THEN N'H.Detailed' ELSE N'0' END),
                        N'{X.Detailed}', CASE WHEN @detailed = 1 THEN N'X.Detailed' ELSE N'0' END);
 EXEC (@function);
@@ -2120,9 +2211,9 @@ SELECT s.IDNum, x.Detailed, x.Slot, x.AccountNum, x.LineID, x.RevenueID, x.ItemI
 GO
 
 -- vwBillHMOShares: per share line and account, its charges, the share, what the account was credited
--- in all and what it still owes on the line (Owed). What the HMOs owe together never exceeds what
--- the bill still owes (the ledger's balance): the primary's lines first, in the order saved. The
--- Owed of an account, with what is left of the bill to the patient, makes up the ledger's balance.
+-- in all and what it still owes on the line (Owed), whatever another payer paid. The Owed of every
+-- account, with the patient's part (negative where the patient paid beyond it), makes up the
+-- ledger's balance.
 CREATE OR ALTER VIEW dbo.vwBillHMOShares AS
 SELECT s.IDNum, x.Detailed, x.Slot, x.AccountNum, x.LineID, x.RevenueID, x.ItemID, x.Part,
        CAST(x.ChargeUnits / 10000.0 AS MONEY) AS Charges,

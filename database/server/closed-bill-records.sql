@@ -2,7 +2,7 @@
 -- same rule the embedded engine keeps with database/guards/closed-bill-records.sql. A closed bill (an
 -- admission or visit whose billing date is set) takes no change of its split over the company
 -- accounts, the companies' adjustments, the HMO and company shares, the PhilHealth estimate, the
--- discount details or what its statements read of its discharge notice, from any writer, until it
+-- discount details, its footer or what its statements read of its discharge notice, from any writer, until it
 -- is recalled. A refused change raises the ledger's
 -- message (THROW: the writer's transaction ends with it, and the writer's own rollback finds nothing
 -- left to undo).
@@ -55,6 +55,20 @@ GO
 
 -- The discount details.
 CREATE OR ALTER TRIGGER dbo.trClosedBillBillDiscountDetails ON dbo.tbBillDiscountDetails
+AFTER INSERT, UPDATE, DELETE
+AS
+BEGIN
+    SET NOCOUNT ON;
+    IF EXISTS (SELECT 1
+                 FROM (SELECT IDNum FROM inserted UNION ALL SELECT IDNum FROM deleted) x
+                WHERE (EXISTS (SELECT 1 FROM Patient_Data..tbPatient p WHERE p.IDNum = x.IDNum AND p.BillingDate IS NOT NULL)
+                       OR EXISTS (SELECT 1 FROM Patient_Data..tbOutPatient o WHERE o.IDNum = x.IDNum AND o.BillingDate IS NOT NULL)))
+        THROW 50000, N'The patient''s account was already closed (BILLED). Use the RECALL option to adjust transactions.', 1;
+END;
+GO
+
+-- The footer its statements print (the remarks and the users who wrote them).
+CREATE OR ALTER TRIGGER dbo.trClosedBillBillFooter ON dbo.tbBillFooter
 AFTER INSERT, UPDATE, DELETE
 AS
 BEGIN
@@ -230,6 +244,23 @@ BEGIN
                 WHERE NOT EXISTS (SELECT 1 FROM Patient_Data..tbPatient p WHERE p.IDNum = x.IDNum AND p.BillingDate IS NOT NULL)
                   AND NOT EXISTS (SELECT 1 FROM Patient_Data..tbOutPatient o WHERE o.IDNum = x.IDNum AND o.BillingDate IS NOT NULL))
         THROW 50000, N'A stay''s revenue codes are kept by its close.', 1;
+END;
+GO
+
+-- So the room rates a closed admission's papers read (fn_StayRoomRates).
+CREATE OR ALTER TRIGGER dbo.trClosedBillClosedRoomRate ON dbo.tbBillClosedRoomRate
+AFTER INSERT, UPDATE, DELETE
+AS
+BEGIN
+    SET NOCOUNT ON;
+    IF EXISTS (SELECT 1 FROM inserted) AND EXISTS (SELECT 1 FROM deleted)
+        THROW 50000, N'The patient''s account was already closed (BILLED). Use the RECALL option to adjust transactions.', 1;
+    IF EXISTS (SELECT 1 FROM deleted x
+                WHERE EXISTS (SELECT 1 FROM Patient_Data..tbPatient p WHERE p.IDNum = x.IDNum AND p.BillingDate IS NOT NULL))
+        THROW 50000, N'The patient''s account was already closed (BILLED). Use the RECALL option to adjust transactions.', 1;
+    IF EXISTS (SELECT 1 FROM inserted x
+                WHERE NOT EXISTS (SELECT 1 FROM Patient_Data..tbPatient p WHERE p.IDNum = x.IDNum AND p.BillingDate IS NOT NULL))
+        THROW 50000, N'A stay''s room rates are kept by its close.', 1;
 END;
 GO
 

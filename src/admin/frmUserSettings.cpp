@@ -253,10 +253,9 @@ bool frmUserSettings::SaveUserSettings()
         if (m_boxes[i]->isChecked())
             checked.insert(QLatin1String(rightsBox(i)->column));
     try {
-        const auto *editor = core::g().CurrentUser;
         db::Connection &c = core::userConnection();
         core::inGatedTransaction(c, core::Save::UserRights, [&] {
-            c.execute(companions::saveRightsStatement(editor ? editor->employeecode() : QString(), m_loadedUser, *m, checked));
+            c.execute(companions::saveRightsStatement(core::signedLogin(), m_loadedUser, *m, checked));
         });
     } catch (const core::Refusal &refusal) {
         refusal.show();

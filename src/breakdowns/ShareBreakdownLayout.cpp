@@ -10,6 +10,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
 #include <QVBoxLayout>
 
 // The share breakdown windows' controls and their places.
@@ -33,12 +34,19 @@ void addLabelled(QHBoxLayout *row, QWidget *parent, const QString &label, QWidge
     row->addWidget(w);
 }
 
+// What a window manager's frame takes of the screen's width, at most.
+constexpr int kFrameRoom = 16;
+
 } // namespace
 
 void ShareBreakdown::buildLayout()
 {
     const bool group = groupLike();
-    resize(group ? 1050 : 1350, 700);
+    // As designed, but no wider than the room the screen gives it (a 1,280-pixel screen shows it
+    // whole, its last option too): the grids scroll instead.
+    const int designed = group ? 1050 : 1350;
+    const QRect room = screen() ? screen()->availableGeometry() : QRect();
+    resize(room.isEmpty() ? designed : qMin(designed, room.width() - kFrameRoom), 700);
     auto *main = new QVBoxLayout(this);
 
     chkMedEstimated = new QCheckBox(QStringLiteral("Include Estimated PHIC"), this);

@@ -18,18 +18,7 @@ namespace core {
 template <typename Screen>
 class BillingScreenAdapter : public BillingScreen {
 public:
-    explicit BillingScreenAdapter(ScreenKind kind) : m_kind(kind), m_form(new Screen)
-    {
-        QPointer<Screen> form = m_form;
-        m_form->setLeaveRegistry([form, kind] {
-            BillingScreen *open = openBillingScreen(kind);
-            if (open && open->window() == form.data())
-                forgetBillingScreen(kind);
-            // The clerk is back at the patient finder, which fills the workspace again.
-            if (QMdiArea *workspace = dialogWorkspace())
-                QMetaObject::invokeMethod(workspace->window(), "showLookUpMaximized");
-        });
-    }
+    explicit BillingScreenAdapter(ScreenKind kind) : m_kind(kind), m_form(new Screen) { m_form->setLeaveRegistry(leaveHook()); }
     ~BillingScreenAdapter() override
     {
         if (!m_form)
@@ -90,16 +79,32 @@ public:
         if constexpr (requires(Screen *s) { s->Form_Activate(); })
             m_form->Form_Activate();
     }
-    void unload() override
+    bool unload() override
     {
         if (!m_form)
-            return;
+            return true;
         m_unloading = true;
         m_form->setLeaveRegistry(nullptr);
-        m_form->unloadScreen();
+        if (m_form->unloadScreen())
+            return true;
+        m_unloading = false;
+        m_form->setLeaveRegistry(leaveHook());
+        return false;
     }
 
 private:
+    std::function<void()> leaveHook()
+    {
+        return [form = m_form, kind = m_kind] {
+            BillingScreen *open = openBillingScreen(kind);
+            if (open && open->window() == form.data())
+                forgetBillingScreen(kind);
+            // The clerk is back at the patient finder, which fills the workspace again.
+            if (QMdiArea *workspace = dialogWorkspace())
+                QMetaObject::invokeMethod(workspace->window(), "showLookUpMaximized");
+        };
+    }
+
     QString boxText(const char *name) const
     {
         const auto *box = m_form ? m_form->template findChild<QLineEdit *>(QLatin1String(name)) : nullptr;

@@ -22,8 +22,9 @@ public:
     virtual void selectFirstTab() = 0;
     // Shown without waiting, beside its opener.
     virtual void showModeless() = 0;
-    // Unloads the screen (its own unload records the closing).
-    virtual void unload() = 0;
+    // Unloads the screen (its own unload records the closing); false when the clerk keeps what he
+    // typed on it and the screen stays open.
+    virtual bool unload() = 0;
     // The texts of the screen's admission-number and room boxes (txtIDNum, txtRoom) as they stand,
     // read by windows that work on the admission the screen has open; empty from a screen that
     // does not give them.

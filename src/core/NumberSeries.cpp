@@ -161,8 +161,16 @@ QString RefundVoucherNumberText(std::int64_t n)
 QString TakeRefundVoucherNumber(db::Connection &connection)
 {
     return inTransaction(connection, [&] {
-        // The update takes the write lock first, so two stations never read the same number.
-        if (connection.execute(db::Statement("UPDATE Billing..tbBillRefundVoucherNumber SET LastRVNum = ISNULL(LastRVNum, 0) + 1"))
+        // The update takes the write lock first, so two stations never read the same number. The
+        // next number is above every one used (the highest voucher stored or removed, each the
+        // series' eight digits and B): a counter another program set back takes no used number.
+        if (connection.execute(db::Statement(
+                    "UPDATE Billing..tbBillRefundVoucherNumber SET LastRVNum = (SELECT MAX(n) FROM ("
+                    "SELECT ISNULL(LastRVNum, 0) AS n FROM Billing..tbBillRefundVoucherNumber"
+                    " UNION ALL SELECT CASE WHEN LEN(v) = 9 AND ISNUMERIC(LEFT(v, 8)) = 1 THEN CONVERT(INT, LEFT(v, 8)) ELSE 0 END"
+                    " FROM (SELECT MAX(VoucherNum) AS v FROM Billing..tbBillRefundVoucher) s"
+                    " UNION ALL SELECT CASE WHEN LEN(v) = 9 AND ISNUMERIC(LEFT(v, 8)) = 1 THEN CONVERT(INT, LEFT(v, 8)) ELSE 0 END"
+                    " FROM (SELECT MAX(VoucherNum) AS v FROM Billing..tbBillRefundVoucherRemoved) r) u) + 1"))
                 .recordsAffected()
             == 0)
             return QString();

@@ -99,14 +99,20 @@ void apply(QWidget *window, const QString &userCode, const QString &formType, co
 
 } // namespace
 
+db::SignedLogin signedLogin()
+{
+    companions::clsCurrentUser *user = g().CurrentUser;
+    return user && user->Connected() && user->hasConnection() ? user->SQLConnection().signedLogin() : db::SignedLogin();
+}
+
 QString RightRefusal(db::Connection &c, Save save)
 {
-    return companions::rightRefusal(c, userEmployeeCode(), companions::saveRight(save));
+    return companions::rightRefusal(c, signedLogin(), companions::saveRight(save));
 }
 
 void RequireRight(db::Connection &c, Save save)
 {
-    const QString refusal = companions::passSaveGate(c, userEmployeeCode(), save);
+    const QString refusal = companions::passSaveGate(c, signedLogin(), save);
     if (!refusal.isEmpty())
         throw Refusal(refusal, QString(),
                       refusal == companions::notAllowedText() ? ui::Icon::Information : ui::Icon::Exclamation);
@@ -116,7 +122,7 @@ bool MayOpen(Opening opening)
 {
     if (!g().CurrentUser)
         return false;
-    return companions::rightRefusal(g().CurrentUser->SQLConnection(), userEmployeeCode(), companions::openingRight(opening)).isEmpty();
+    return companions::rightRefusal(g().CurrentUser->SQLConnection(), signedLogin(), companions::openingRight(opening)).isEmpty();
 }
 
 bool MayUserSave(Save save)
@@ -218,6 +224,9 @@ void ApplyOutPatientRights(QWidget *screen, const QString &userCode, const QStri
         {Opening::HbpsTab, Target::Tab, nullptr, 1},
         {Opening::RevokeHbpsButton, Target::Control, "cmdRevoke"},
         {Opening::DiscountWindow, Target::Tab, nullptr, 3},
+        // The screen's own statement menus, shown in the main window's menu bar, as its statement tab.
+        {Opening::StatementTab, Target::Control, "mnuSOAPackage_menu"},
+        {Opening::StatementTab, Target::Control, "mnuHMO_menu"},
     };
     apply(screen, userCode, formType, rules);
 }

@@ -47,6 +47,8 @@ bool MayOpen(Opening opening);
 // RightRefusal gives the refusal's text (empty when he may save) without passing the gate;
 // MayUserSave shows it, for a window that asks before the clerk types.
 
+// The login the station signed in as (the login component's connection's): empty before a login.
+db::SignedLogin signedLogin();
 QString RightRefusal(db::Connection &c, Save save);
 void RequireRight(db::Connection &c, Save save);
 bool MayUserSave(Save save);

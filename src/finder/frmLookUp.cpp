@@ -530,8 +530,9 @@ void frmLookUp::OpenSelectedPatient()
     if (!core::hasBillingScreen(kind))
         return;  // that billing screen is not part of this build yet
     if (isOpen) {
-        if (core::BillingScreen *open = core::openBillingScreen(kind))
-            open->unload();
+        // A slip typed on the open screen and kept leaves the clerk there.
+        if (core::BillingScreen *open = core::openBillingScreen(kind); open && !open->unload())
+            return;
         core::forgetBillingScreen(kind);
     }
     core::BillingScreen *screen = core::newBillingScreen(kind);

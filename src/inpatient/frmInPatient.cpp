@@ -649,8 +649,8 @@ void frmInPatient::cmdOption_Click(int index)
         break;
     case 6:
     case 7:
-        g.InPatientOpen = false;
-        unloadScreen();
+        if (unloadScreen())
+            g.InPatientOpen = false;
         break;
     default:
         break;

@@ -7,6 +7,7 @@
 #include "platform/ui/ColumnWidths.h"
 #include "platform/ui/EventGuard.h"
 #include "platform/ui/KeyPreview.h"
+#include "platform/ui/Keyboard.h"
 #include "platform/ui/MessageBox.h"
 
 #include <QGroupBox>
@@ -163,7 +164,9 @@ bool frmChargeSearcher::eventFilter(QObject *watched, QEvent *event)
             findTyped(m_typed.chopped(1));
             return true;
         }
-        m_typed.clear();
+        // Shift held for a capital is part of the typing.
+        if (!ui::isModifierKey(key))
+            m_typed.clear();
     }
     return QDialog::eventFilter(watched, event);
 }

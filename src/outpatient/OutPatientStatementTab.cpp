@@ -84,6 +84,8 @@ void frmOutPatient::grdPF_KeyPress(int &keyAscii)
             QLineEdit *total = box(QString::fromLatin1(name));
             total->setText(core::regionalAmount(valueOf(total) + change));
         }
+        // The fee may leave the discount stale: the due then says so rather than a moved figure.
+        showStaleDues();
     }
     const int next = std::max(row + 1, 1);
     if (next >= fees->Rows())

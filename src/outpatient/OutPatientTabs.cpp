@@ -104,8 +104,8 @@ void frmOutPatient::cmdOption_Click(int index)
         break;
     case 3:
     case 4:
-        g.OutPatientOpen = false;
-        unloadScreen();
+        if (unloadScreen())
+            g.OutPatientOpen = false;
         break;
     case 6:
         openAccountNumberUpdate();

@@ -46,6 +46,8 @@
 #include <QToolButton>
 #include <QTreeView>
 
+#include <optional>
+
 namespace shell {
 
 namespace {
@@ -98,13 +100,15 @@ const std::pair<const char *, const char *> kDropDownHandlers[] = {
 
 const QColor kNoticeYellow(255, 255, 192);
 
-// A window opened by a menu entry or notice button: its properties in the order they are set, and
-// whether the command waits for it.
+// A window opened by a menu entry or notice button: its properties in the order they are set,
+// whether the command waits for it, and the save made in it, whose right opens it (none: it opens
+// for everyone).
 struct DialogCommand {
     const char *control;
     const char *window;
     core::DialogProperties properties;
     core::OpenMode mode;
+    std::optional<core::Save> save = std::nullopt;
 };
 
 const std::vector<DialogCommand> &dialogCommands()
@@ -112,8 +116,8 @@ const std::vector<DialogCommand> &dialogCommands()
     using M = core::OpenMode;
     static const std::vector<DialogCommand> commands = {
         {"mnuVerification", "frmVerification", {}, M::Modal},
-        {"mnuSubAllocationOfPayment", "frmShowAllocation", {{QStringLiteral("FormType"), QStringLiteral("P")}}, M::Modal},
-        {"mnuAdjustmentCorrection", "frmShowAllocation", {{QStringLiteral("FormType"), QStringLiteral("A")}}, M::Modal},
+        {"mnuSubAllocationOfPayment", "frmShowAllocation", {{QStringLiteral("FormType"), QStringLiteral("P")}}, M::Modal, core::Save::UpdateBill},
+        {"mnuAdjustmentCorrection", "frmShowAllocation", {{QStringLiteral("FormType"), QStringLiteral("A")}}, M::Modal, core::Save::UpdateBill},
         {"mnuUserSettings", "frmUserSettings", {{QStringLiteral("FormType"), QStringLiteral("BILLING")}}, M::Modeless},
         {"mnuPatientAccountStatus", "frmAccountStatusReport", {}, M::Modal},
         {"mnuiListofOverstayingPatients", "frmListOfOverStayingPatients", {}, M::Modal},
@@ -124,8 +128,8 @@ const std::vector<DialogCommand> &dialogCommands()
         {"mnuBuildCoMaker", "frmCoMakerEntry", {}, M::Modal},
         {"mnuClearance", "frmClearanceTime", {}, M::Modal},
         {"mnuUserLogs", "frmPassEntry", {}, M::Modal},
-        {"cmdCommunication", "frmCommunication", {}, M::Modal},
-        {"cmdConsolidate", "frmForConsolidation", {}, M::Modeless},
+        {"cmdCommunication", "frmCommunication", {}, M::Modal, core::Save::Hbps},
+        {"cmdConsolidate", "frmForConsolidation", {}, M::Modeless, core::Save::Consolidation},
         {"cmdNotice", "frmNoticePharmacy", {}, M::Modal},
     };
     return commands;
@@ -745,6 +749,9 @@ void frmMain::runCommand(const QString &control)
             cmdNotice_Click();
             return;
         }
+        // Read afresh as it opens, as its save reads it again.
+        if (it->save && !core::MayUserSave(*it->save))
+            return;
         core::openDialog(window, it->properties, it->mode);
         if (control == QLatin1String("mnuPharmacy")) {
             if (QWidget *w = core::openWindow(window))

@@ -422,8 +422,10 @@ void StayScreen::selectFirstTab()
     ShowTab(0);
 }
 
-void StayScreen::unloadScreen()
+bool StayScreen::unloadScreen()
 {
+    if (!mayLeave())
+        return false;
     Form_Unload();
     auto leave = std::move(m_leaveRegistry);
     m_leaveRegistry = nullptr;
@@ -432,13 +434,16 @@ void StayScreen::unloadScreen()
     frame->deleteLater();
     if (leave)
         leave();
+    return true;
 }
+
+bool StayScreen::mayLeave() { return !m_loaded || m_unloaded || mayLeaveTypedSlip(); }
 
 void StayScreen::closeEvent(QCloseEvent *event)
 {
     // The close box: the same unload as every other route, once a slip typed and not saved is
     // given up.
-    if (m_loaded && !m_unloaded && !mayLeaveTypedSlip()) {
+    if (!mayLeave()) {
         event->ignore();
         return;
     }
@@ -1096,6 +1101,25 @@ void StayScreen::ComputeSummaryTotals(const StayAmountsRead &stay)
     for (int slot : {0, 1, 2, 4, 5})
         primary -= CompanyAmounts[size_t(slot)];
     setReceivableAmount(3, primary);
+    showStaleDues();
+}
+
+void StayScreen::showStaleDues()
+{
+    // While a discount standing on the stay is stale the bill as the law has it is not known: each
+    // due says so where its figure stands, the reason in its tip, as the papers and the close ask.
+    const QString stale = core::staleDiscountRefusal(core::userConnection(), m_idNum, QStringLiteral("stating the amount due"));
+    QStringList dues{QStringLiteral("txtTotalHospBill"), QStringLiteral("txtProfFee"), QStringLiteral("txtTotalDue")};
+    for (int slot = 0; slot < 6; ++slot)
+        dues << indexed("txtTransferAmount", slot);
+    for (const QString &name : dues) {
+        QLineEdit *due = box(name);
+        if (!due)
+            continue;
+        due->setToolTip(stale);
+        if (!stale.isEmpty() && !due->text().isEmpty())
+            due->setText(QStringLiteral("stale"));
+    }
 }
 
 // ---- the HBPS tab ------------------------------------------------------------------------------------

@@ -115,9 +115,11 @@ public:
     virtual void Form_Load() = 0;
     // Runs once per loading, whatever the route.
     virtual void Form_Unload() = 0;
-    // Unloads the screen and closes its window (Esc, Next Patient, Exit, the close box). The hook
-    // set by the registration takes the screen out of the finder's registry.
-    void unloadScreen();
+    // Unloads the screen and closes its window (Esc, Next Patient, Exit, the close box, another
+    // patient opened from the finder), once a slip typed and not saved is given up: false, the
+    // screen staying as it was, when the clerk keeps the slip. The hook set by the registration
+    // takes the screen out of the finder's registry.
+    bool unloadScreen();
     void setLeaveRegistry(std::function<void()> hook) { m_leaveRegistry = std::move(hook); }
 
     virtual void ShowTab(int index) = 0;
@@ -219,6 +221,8 @@ public:
     void LoadReceivableAndTotals();
     void LoadReceivableDistribution(const StayAmountsRead &stay);
     void ComputeSummaryTotals(const StayAmountsRead &stay);
+    // Each due of the tab shows "stale" while a discount on the stay is stale.
+    void showStaleDues();
 
     // The HBPS tab's buttons: the sheet printed, revoked (back to the statement tab), or left.
     void cmdPrint_Click();
@@ -260,6 +264,8 @@ protected:
     // Whether the slip being typed may be left behind: with typed rows not yet saved, the clerk is
     // asked first (a tab changed by a key, the program closed); true with nothing typed.
     bool mayLeaveTypedSlip();
+    // Every way out of the screen asks here: true when nothing typed is lost by leaving.
+    bool mayLeave();
 
     // "name(index)", a control of an indexed design array.
     static QString indexed(const char *name, int index);

@@ -147,7 +147,10 @@ TEST_F(RefundVouchers, TheNumberSeriesTakesEightDigitsAndBOneAtATime)
         const char *counter;
         const char *number;
         const char *after;
-    } cases[] = {{"NULL", "00000001B", "1"}, {"6", "00000007B", "7"}, {"99999999", "100000000B", "100000000"}};
+    } cases[] = {{"NULL", "00000002B", "2"},  // the demo's voucher 00000001B is used: set back, the counter takes the next
+                 {"0", "00000002B", "2"},
+                 {"6", "00000007B", "7"},
+                 {"99999999", "100000000B", "100000000"}};
     for (const auto &k : cases) {
         runRaw(QStringLiteral("UPDATE Billing.tbBillRefundVoucherNumber SET LastRVNum = %1;").arg(QLatin1String(k.counter)));
         EXPECT_EQ(core::TakeRefundVoucherNumber(c()), QLatin1String(k.number)) << k.counter;
@@ -164,6 +167,11 @@ TEST_F(RefundVouchers, TheNumberSeriesTakesEightDigitsAndBOneAtATime)
     taken.removeDuplicates();
     EXPECT_EQ(taken.size(), 6);
     EXPECT_EQ(taken.last(), QStringLiteral("100000006B"));
+
+    // A number removed with its voucher is used too.
+    runRaw(QStringLiteral("INSERT INTO Billing.tbBillRefundVoucherRemoved (VoucherNum) VALUES ('00000009B');"
+                          "UPDATE Billing.tbBillRefundVoucherNumber SET LastRVNum = 3;"));
+    EXPECT_EQ(core::TakeRefundVoucherNumber(c()), QStringLiteral("00000010B"));
 
     runRaw(QStringLiteral("DELETE FROM Billing.tbBillRefundVoucherNumber;"));
     EXPECT_FALSE(accounts::CheckRefundVoucherCounter(c()));

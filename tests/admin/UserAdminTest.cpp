@@ -357,7 +357,7 @@ TEST_F(RightsEditor, SavingSendsTheTabsBoxesByPositionAndReloadsAsSaved)
     QString zeros26;
     for (int i = 0; i < 26; ++i)
         zeros26 += QStringLiteral("0,");
-    EXPECT_EQ(saves().value(0), QStringLiteral("BILLING..sp_Billing_SaveUserRights 'E1001', 'E1006',1,1,%1'2', 0,0,0,'0'").arg(zeros26));
+    EXPECT_EQ(saves().value(0), QStringLiteral("BILLING..sp_Billing_SaveUserRights 'admin', 'E1001', 'E1006',1,1,%1'2', 0,0,0,'0'").arg(zeros26));
     EXPECT_TRUE(id(*w)->text().isEmpty()) << "back to empty";
 
     // Update Bill alone goes to position 9 and loads back alone.
@@ -368,7 +368,7 @@ TEST_F(RightsEditor, SavingSendsTheTabsBoxesByPositionAndReloadsAsSaved)
     w->box(24)->setChecked(true);
     w->box(16)->setChecked(true);
     click(*w, "optOptions(0)");
-    const QStringList positions = saves().value(1).section(QLatin1Char(' '), 2).split(QLatin1Char(','));
+    const QStringList positions = saves().value(1).section(QLatin1Char(' '), 3).split(QLatin1Char(','));
     EXPECT_EQ(positions.value(7), QStringLiteral("1")) << "Update Account at 7";
     EXPECT_EQ(positions.value(9), QStringLiteral("1")) << "Update Bill at 9";
     find(*w, QStringLiteral("E1006"));
@@ -437,28 +437,40 @@ TEST_F(RightsEditor, TheServerRefusesARightsSaveByAnEditorWithoutTheRight)
         return other->execute(db::Statement("SELECT COUNT(*) FROM Billing..tbFinancialUserSettings WHERE UserID = 'E1006'")).value(0).toLongLong();
     };
     const struct {
+        const char *user;
         const char *editor;
         const char *before;  // run first at the other station; empty: nothing
         bool saved;
     } cases[] = {
-        {"E1002", "", false},  // the clerk: no User Settings right
-        {"", "", false},
-        {"E9999", "", false},
-        {"E1001", "UPDATE Billing..tbSecUser SET Active = 0 WHERE EmployeeCode = 'E1001'", false},
-        {"E1001", "UPDATE Billing..tbSecUser SET Active = 1 WHERE EmployeeCode = 'E1001'", true},
+        {"clerk", "E1002", "", false},  // the clerk: no User Settings right
+        {"", "", "", false},
+        {"admin", "E9999", "", false},
+        {"admin", "", "", false},
+        {"clerk", "E1001", "", false},  // the administrator's code under another login
+        {"admin", "E1001", "UPDATE Billing..tbSecUser SET Active = 0 WHERE EmployeeCode = 'E1001'", false},
+        {"admin", "E1001", "UPDATE Billing..tbSecUser SET Active = 1 WHERE EmployeeCode = 'E1001'", true},
+        // The administrator's login given another code: his login as it was is no editor now, and
+        // neither is a new user given his old code.
+        {"admin", "E1001", "UPDATE Billing..tbSecUser SET EmployeeCode = 'E1901' WHERE UserID = 'admin'", false},
+        {"admin", "E1001",
+         "INSERT INTO Billing..tbSecUser (UserID, EmployeeCode, CheckUserSettings, PasswordSalt, PasswordHash, HashIterations)"
+         " VALUES ('mario', 'E1001', 1, '00', '00', 1)",
+         false},
+        {"mario", "E1001", "", true},
     };
     for (const auto &c : cases) {
+        SCOPED_TRACE(std::string(c.user) + "/" + c.editor + " " + c.before);
         if (*c.before)
             other->execute(db::Statement(QString::fromLatin1(c.before)));
-        const qint64 before = rows();
+        other->execute(db::Statement("DELETE FROM Billing..tbFinancialUserSettings WHERE UserID = 'E1006'"));
         try {
-            other->execute(companions::saveRightsStatement(QString::fromLatin1(c.editor), QStringLiteral("E1006"), billing,
-                                                           {QStringLiteral("Verify")}));
-            EXPECT_TRUE(c.saved) << c.editor;
+            other->execute(companions::saveRightsStatement({QString::fromLatin1(c.user), QString::fromLatin1(c.editor)}, QStringLiteral("E1006"),
+                                                           billing, {QStringLiteral("Verify")}));
+            EXPECT_TRUE(c.saved);
         } catch (const db::DbError &e) {
-            EXPECT_FALSE(c.saved) << c.editor;
+            EXPECT_FALSE(c.saved);
             EXPECT_TRUE(e.description().contains(QStringLiteral("You are not authorized to edit USER SETTINGS."))) << e.description().toStdString();
         }
-        EXPECT_EQ(rows(), before + (c.saved ? 1 : 0)) << c.editor;
+        EXPECT_EQ(rows(), c.saved ? 1 : 0);
     }
 }

@@ -51,12 +51,16 @@ protected:
         ASSERT_TRUE(core::openDialog(QStringLiteral("frmSOAFooter"), {{QStringLiteral("AdmissionNumber"), QLatin1String(idNum)}}).opened);
     }
 
+    // The demo's footer is closed 260315's: written while its bill is open again.
+    void recall() { connection().execute(db::Statement("Billing..sp_Billing_RecallBill ?").arg(QStringLiteral("260315"))); }
+
     DemoSession session;
     ScriptedPrompter prompter;
 };
 
 TEST_F(StatementFooter, OnlyTheChangedLinesAreSavedUnderTheirNumber)
 {
+    recall();
     const QString me = core::g().EmployeeCode;
     open("260315", [&](breakdowns::frmSOAFooter &w) {
         EXPECT_EQ(w.txtFooter(0)->text(), QStringLiteral("PLEASE SETTLE YOUR ACCOUNT AT THE CASHIER."));
@@ -74,6 +78,7 @@ TEST_F(StatementFooter, OnlyTheChangedLinesAreSavedUnderTheirNumber)
 
 TEST_F(StatementFooter, ClearingEveryLineRemovesTheFooterAndASecondSaveSendsNothingAgain)
 {
+    recall();
     open("260315", [&](breakdowns::frmSOAFooter &w) {
         w.txtFooter(0)->clear();
         w.txtFooter(1)->clear();
@@ -99,6 +104,7 @@ TEST_F(StatementFooter, ClearingEveryLineRemovesTheFooterAndASecondSaveSendsNoth
 
 TEST_F(StatementFooter, AFailedSaveLeavesTheStoredFooterAsItWas)
 {
+    recall();
     static_cast<db::EmbeddedBackend &>(connection().backend())
         .run(QStringLiteral("CREATE TRIGGER Billing.trRefuseFooter BEFORE UPDATE OF Footer2 ON tbBillFooter "
                             "WHEN NEW.Footer2 = 'REFUSED' BEGIN SELECT RAISE(ABORT, 'refused'); END"),
@@ -112,6 +118,31 @@ TEST_F(StatementFooter, AFailedSaveLeavesTheStoredFooterAsItWas)
         EXPECT_EQ(w.txtFooter(0)->text(), QStringLiteral("CHANGED")) << "the clerk's lines stay";
     });
     EXPECT_EQ(stored(1), QStringLiteral("PLEASE SETTLE YOUR ACCOUNT AT THE CASHIER.")) << "line 1 was rolled back";
+}
+
+// A closed bill prints its footer as it closed: its lines are neither changed nor removed, the clerk
+// is told why in the database's words, and the lines typed stay on the window.
+TEST_F(StatementFooter, AClosedBillsFooterIsNeitherChangedNorRemoved)
+{
+    const QString closed = QStringLiteral("The patient's account was already closed (BILLED). Use the RECALL option to adjust transactions.");
+    const std::function<void(breakdowns::frmSOAFooter &)> edits[] = {
+        [](breakdowns::frmSOAFooter &w) { w.txtFooter(2)->setText(QStringLiteral("A NEW LINE")); },
+        [](breakdowns::frmSOAFooter &w) {
+            for (int k = 0; k < 10; ++k)
+                w.txtFooter(k)->clear();
+        },
+    };
+    for (const auto &edit : edits) {
+        prompter.messages.clear();
+        open("260315", [&](breakdowns::frmSOAFooter &w) {
+            edit(w);
+            testing_support::click(w, QStringLiteral("cmdSave"));
+            EXPECT_EQ(prompter.lastText(), closed);
+            EXPECT_TRUE(w.findChild<QPushButton *>(QStringLiteral("cmdSave"))->isEnabled());
+        });
+        EXPECT_EQ(stored(1), QStringLiteral("PLEASE SETTLE YOUR ACCOUNT AT THE CASHIER."));
+        EXPECT_EQ(stored(3), QString());
+    }
 }
 
 } // namespace

@@ -73,7 +73,9 @@ struct HMOStatement {
 HMOStatement detailedHMO(db::Connection &c, const QString &id)
 {
     auto report = reportengine::Report::open(QDir(QStringLiteral(REPORTS_FOLDER)).filePath(QStringLiteral("SOA_Detailed_HMO.rpt")));
-    report->setParameters({id});
+    // Addressed to the account the shares were typed for (the windows' ACME CORP), as the screen
+    // addresses it.
+    report->setParameters({id, QString(), QString(), QString(), QStringLiteral("C100")});
     const reportengine::Document doc = report->fetch(c);
     HMOStatement statement;
     for (db::Recordset rs = doc.dataSets.at(0); !rs.eof(); rs.moveNext()) {

@@ -12,7 +12,10 @@
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QRadioButton>
+#include <QScreen>
 #include <QTest>
+
+#include <algorithm>
 
 using namespace breakdowns;
 using breakdown_tests::BreakdownTest;
@@ -139,6 +142,26 @@ TEST_F(BreakdownTest, ItemWindowListsEveryItemWithItsPartOfPhilHealthAndCountsIt
     EXPECT_EQ(cell(g, 8, 7), QStringLiteral("250.00"));
     EXPECT_EQ(w->txtPrimaryHB->text(), QStringLiteral("250.00"));
     EXPECT_EQ(w->txtSecondaryHB->text(), QStringLiteral("7,950.00"));  // 8,200.00 after PhilHealth
+}
+
+// The item window, the widest, fits a 1,280-pixel screen: it needs no more, opens no wider than
+// the screen's room, and at that width every option shows whole inside it.
+TEST_F(BreakdownTest, TheItemWindowFitsAScreenOf1280Pixels)
+{
+    auto w = open<frmSOABreakdownPerItem>();
+    constexpr int kScreen = 1280 - 16;
+    EXPECT_LE(w->minimumSizeHint().width(), kScreen);
+    EXPECT_LE(w->width(), std::max(w->screen()->availableGeometry().width() - 16, w->minimumSizeHint().width()));
+    w->resize(kScreen, 700);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    QCoreApplication::processEvents();
+    ASSERT_EQ(w->width(), kScreen);
+    ASSERT_FALSE(w->optOptions.isEmpty());
+    for (QRadioButton *opt : w->optOptions) {
+        const QRect at(opt->mapTo(w.get(), QPoint(0, 0)), opt->size());
+        EXPECT_TRUE(w->rect().contains(at)) << opt->text().toStdString();
+        EXPECT_GE(opt->width(), opt->sizeHint().width()) << opt->text().toStdString();
+    }
 }
 
 TEST_F(BreakdownTest, TypingAShareMovesItFromTheSecondAccountToThePrimary)

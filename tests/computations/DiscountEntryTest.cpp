@@ -150,7 +150,7 @@ struct InPatientScreen : core::BillingScreen {
     void setHospNum(const QString &) override {}
     void selectFirstTab() override {}
     void showModeless() override {}
-    void unload() override {}
+    bool unload() override { return true; }
     QString admissionNumberText() override { return idNum; }
     QString roomText() override { return room; }
 };

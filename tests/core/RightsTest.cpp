@@ -1,3 +1,4 @@
+#include "core/BillState.h"
 #include "core/Globals.h"
 #include "core/LoginLog.h"
 #include "core/Rights.h"
@@ -211,4 +212,33 @@ TEST(Rights, TheSignedInConnectionRefusesAWriteThatSkippedTheGate)
     db::Connection station(db::EmbeddedBackend::open(s.folder(), db::EmbeddedBackend::OpenMode::MustExist));
     station.execute(db::Statement("update Patient_Data..tbPatient set Remarks = 'ELSEWHERE' where IDNum = '260305'"));
     EXPECT_TRUE(remarks().endsWith(QStringLiteral("|ELSEWHERE"))) << "another station's connection is no signed-in user's";
+}
+
+// The gate asks for the login signed in, as it was at the login: his user renamed (his code and its
+// rights row now another login's) or given another code at another station refuses his next save;
+// put back as it was, it passes again.
+TEST(Rights, TheGateReadsTheSignedInLoginsOwnRow)
+{
+    DemoSession s(QStringLiteral("clerk"));
+    db::Connection station(db::EmbeddedBackend::open(s.folder(), db::EmbeddedBackend::OpenMode::MustExist));
+    const auto other = [&](const char *sql) { station.execute(db::Statement(sql)); };
+    const struct {
+        const char *what;
+        const char *change;
+        const char *undo;
+    } cases[] = {
+        {"renamed", "update Billing..tbSecUser set UserID = 'clerk2' where UserID = 'clerk'",
+         "update Billing..tbSecUser set UserID = 'clerk' where UserID = 'clerk2'"},
+        {"given another code", "update Billing..tbSecUser set EmployeeCode = 'E1902' where UserID = 'clerk'",
+         "update Billing..tbSecUser set EmployeeCode = 'E1002' where UserID = 'clerk'"},
+    };
+    EXPECT_EQ(core::RightRefusal(s.connection(), core::Save::UpdateBill), QString());
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        other(c.change);
+        EXPECT_EQ(core::RightRefusal(s.connection(), core::Save::UpdateBill), companions::inactiveUserText());
+        EXPECT_THROW(core::inGatedTransaction(s.connection(), core::Save::UpdateBill, [] {}), core::Refusal);
+        other(c.undo);
+        EXPECT_EQ(core::RightRefusal(s.connection(), core::Save::UpdateBill), QString());
+    }
 }

@@ -6,6 +6,7 @@
 #include "platform/db/DbError.h"
 #include "platform/db/EmbeddedBackend.h"
 #include "support/EngineWork.h"
+#include "support/TwoLedgers.h"
 #include "support/SaveKinds.h"
 #include "tools/datagen/DataGenerator.h"
 
@@ -63,25 +64,7 @@ struct Hospital {
     std::unique_ptr<EngineWork> work;
 };
 
-class SaveCost : public ::testing::Test {
-protected:
-    static void SetUpTestSuite()
-    {
-        small = new Hospital(2500);
-        large = new Hospital(50000);
-    }
-    static void TearDownTestSuite()
-    {
-        delete small;
-        delete large;
-        small = large = nullptr;
-    }
-    static Hospital *small;
-    static Hospital *large;
-};
-
-Hospital *SaveCost::small = nullptr;
-Hospital *SaveCost::large = nullptr;
+class SaveCost : public testing_support::TwoLedgers<Hospital, 2500, 50000> {};
 
 TEST_F(SaveCost, EachKindOfSaveCostsTheSameOnALedgerTwentyTimesLarger)
 {

@@ -819,14 +819,14 @@ TEST(ServerGuard, BothGuardsSayTheSameRule)
                     || hospitalGuards.contains(QStringLiteral("`%1`").arg(table)))
             << table.toStdString();
     }
-    EXPECT_EQ(tables, 12);
+    EXPECT_EQ(tables, 14);
 
     // A refusal is raised, never a rollback of the writer's transaction from inside the trigger (the
     // writer's own rollback of its savepoint would then fail with no transaction left): in every
     // script the server's README runs.
     EXPECT_FALSE(serverScripts().contains(QRegularExpression(QStringLiteral("\\bROLLBACK\\b"), QRegularExpression::CaseInsensitiveOption)));
     EXPECT_FALSE(serverScripts().contains(QRegularExpression(QStringLiteral("\\bRAISERROR\\b"), QRegularExpression::CaseInsensitiveOption)));
-    EXPECT_EQ(server.count(QStringLiteral("THROW 50000")), 40);
+    EXPECT_EQ(server.count(QStringLiteral("THROW 50000")), 44);
 }
 
 // A write refused inside a caller's transaction leaves the caller's transaction standing: its
@@ -857,7 +857,6 @@ const QStringList kReadNotClosed = {
     QStringLiteral("tbBillDailyBill"),    // the ledger: its own rule (ledger.sql)
     QStringLiteral("tbBillBalance"),      // written by the ledger's triggers alone
     QStringLiteral("tbBillSOAPrepared"),  // the print's own rows, made again at each print
-    QStringLiteral("tbBillFooter"),       // the signatures the clerk sets when printing
     QStringLiteral("tbBillRefundVoucher"),  // paid out after closing too, within what the bill owes (refunds-and-promises.sql)
     QStringLiteral("tbPatient"), QStringLiteral("tbOutPatient"),
     QStringLiteral("tbPatient2"),  // the stays: their number, patient, package and account are held

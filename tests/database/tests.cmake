@@ -16,6 +16,7 @@ billing_add_test(test_database
     ${CMAKE_CURRENT_LIST_DIR}/DataGeneratorTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/StatementPortabilityTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/AmountProductsTest.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/GroupKeysTest.cpp
   LIBS platform_db billing_datagen billingdb_tool)
 # The portability test reads the program's sources.
 target_compile_definitions(test_database PRIVATE SOURCE_FOLDER="${CMAKE_SOURCE_DIR}")

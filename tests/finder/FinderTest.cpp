@@ -138,7 +138,11 @@ struct LoggingScreen : core::BillingScreen {
     void setHospNum(const QString &n) override { screenLog << QStringLiteral("hosp ") + n; }
     void selectFirstTab() override { screenLog << QStringLiteral("tab"); }
     void showModeless() override { screenLog << QStringLiteral("show"); }
-    void unload() override { screenLog << QStringLiteral("unload"); }
+    bool unload() override
+    {
+        screenLog << QStringLiteral("unload");
+        return true;
+    }
 };
 
 } // namespace

@@ -188,25 +188,43 @@ TEST(InPatientChargeEntry, AdjustBillPicksAPostedLineAndRefusesCancellingMoreTha
 }
 
 // The Posted Charges list opens with the focus and takes what the clerk types next: the item code
-// typed finds its line, and Enter picks that line (not the first).
+// typed finds its line, in small letters or in capitals typed with Shift held (the Shift press
+// alone ends no typing), and Enter picks that line (not the first).
 TEST(InPatientChargeEntry, ThePostedChargesListTakesTheItemCodeTypedNext)
 {
     ChargeEntryFixture f(1);
     f.run("INSERT INTO Billing..tbBillDailyBill (PatientType, IDNum, HospNum, RefNum, RevenueID, ItemID, Quantity, Amount, TransDate)"
           " VALUES ('I', '260301', '100201', 'C1700BI', 'PH', 'PH001', 1, 50, '2026-03-16 10:00:00')");
-    QString firstLine;
-    f.prompter.onDialog([&](QDialog &d) {
-        auto &posted = dynamic_cast<lookup::frmChargeSearcher &>(d);
-        posted.setWindowModality(Qt::ApplicationModal);
-        posted.show();
-        firstLine = posted.list()->TextMatrix(1, 2);
-        testing_support::typeKeys(QStringLiteral("ph001"));
-        testing_support::press(Qt::Key_Return);
-        return posted.result();
-    });
-    f.enter(QStringLiteral("PH"));
-    EXPECT_EQ(firstLine, QStringLiteral("PH004"));
-    EXPECT_EQ(QStringList({f.cell(1, 2), f.cell(1, 3)}), QStringList({"PH001", "C1700BI"}));
+    // Each character as a keyboard sends it: a capital is Shift pressed, the letter, Shift released.
+    auto typeAsAKeyboard = [](const QString &text) {
+        for (const QChar c : text) {
+            const bool capital = c.isUpper();
+            if (capital)
+                QTest::keyPress(testing_support::noWidget, Qt::Key_Shift, Qt::ShiftModifier);
+            QTest::keyClick(testing_support::noWidget, c.toLatin1(), capital ? Qt::ShiftModifier : Qt::NoModifier);
+            if (capital)
+                QTest::keyRelease(testing_support::noWidget, Qt::Key_Shift);
+        }
+    };
+    int row = 0;
+    for (const char *typed : {"ph001", "PH001"}) {
+        SCOPED_TRACE(typed);
+        f.at(++row, 1);
+        QString firstLine;
+        f.prompter.onDialog([&](QDialog &d) {
+            auto &posted = dynamic_cast<lookup::frmChargeSearcher &>(d);
+            posted.setWindowModality(Qt::ApplicationModal);
+            posted.show();
+            firstLine = posted.list()->TextMatrix(1, 2);
+            if (testing_support::keysHaveSomewhereToGo())
+                typeAsAKeyboard(QString::fromLatin1(typed));
+            testing_support::press(Qt::Key_Return);
+            return posted.result();
+        });
+        f.enter(QStringLiteral("PH"));
+        EXPECT_EQ(firstLine, QStringLiteral("PH004"));
+        EXPECT_EQ(QStringList({f.cell(row, 2), f.cell(row, 3)}), QStringList({"PH001", "C1700BI"}));
+    }
 }
 
 // A slip typed on Update Bill and not saved is not dropped by a tab key or by closing the screen
@@ -234,14 +252,35 @@ TEST(InPatientChargeEntry, ATypedSlipIsKeptOrAskedAboutBeforeItIsLeft)
         EXPECT_EQ(f.cell(1, 2), QStringLiteral("LB002"));
         EXPECT_TRUE(f.s->isAncestorOf(testing_support::focused())) << testing_support::focusName();
     }
-    // The screen's close (the program's File > Exit closes it so): asked too.
-    f.prompter.messages.clear();
-    f.prompter.answer(ui::Answer::No);
+    // Every road out of the screen asks: its close (the program's File > Exit closes it so), Escape,
+    // the Exit and Next Patient options.
     QWidget *frame = f.s->parentWidget() ? f.s->parentWidget() : f.s;
-    frame->close();
-    EXPECT_EQ(f.prompter.lastText(), question);
-    EXPECT_TRUE(f.s->isVisible());
-    EXPECT_EQ(f.cell(1, 2), QStringLiteral("LB002"));
+    // Escape on the screen (the editing cell takes the first Escape itself: the second, typed at
+    // once, reaches the screen's list).
+    auto escape = [&] {
+        f.grid->setFocus();
+        testing_support::press(Qt::Key_Escape);
+    };
+    const std::vector<std::pair<const char *, std::function<void()>>> roads{
+        {"close box", [&] { frame->close(); }},
+        {"Escape", escape},
+        {"Exit", [&] { f.s->optionButton(7)->click(); }},
+        {"Next Patient", [&] { f.s->optionButton(6)->click(); }},
+    };
+    const QPointer<QWidget> screen = f.s;
+    for (const auto &[road, leave] : roads) {
+        SCOPED_TRACE(road);
+        f.prompter.messages.clear();
+        f.prompter.answer(ui::Answer::No);
+        leave();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_EQ(f.prompter.lastText(), question);
+        ASSERT_TRUE(screen && screen->isVisible());
+        EXPECT_EQ(f.cell(1, 2), QStringLiteral("LB002"));
+        EXPECT_EQ(f.s->EntryMode, QStringLiteral("UPDATE BILL"));
+        ASSERT_TRUE(testing_support::activate(f.s));
+        f.at(1, 1);
+    }
     // Kept: the row is saved as typed.
     QTest::mouseClick(f.button("cmdUpdateBill"), Qt::LeftButton);
     EXPECT_EQ(f.prompter.lastText(), QStringLiteral("Data has been successfully saved!"));
@@ -255,6 +294,17 @@ TEST(InPatientChargeEntry, ATypedSlipIsKeptOrAskedAboutBeforeItIsLeft)
     EXPECT_EQ(f.prompter.lastText(), question);
     EXPECT_NE(f.s->tabs()->currentIndex(), 2);
     EXPECT_TRUE(f.s->EntryMode.isEmpty());
+    EXPECT_EQ(lines(), before + 1);
+
+    // Given up on Escape: the screen closes, nothing saved.
+    testing_support::clickOn(f.s->optionButton(0));
+    typeRow();
+    f.prompter.messages.clear();
+    f.prompter.answer(ui::Answer::Yes);
+    escape();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(f.prompter.lastText(), question);
+    EXPECT_TRUE(!screen || !screen->isVisible());
     EXPECT_EQ(lines(), before + 1);
 }
 

@@ -1,5 +1,8 @@
 #include "ScreenFixture.h"
 
+#include "accounts/RefundVoucherStore.h"
+#include "core/Rights.h"
+
 #include "core/ApprovalPrompts.h"
 #include "core/Dialogs.h"
 #include "core/Numbers.h"
@@ -492,6 +495,94 @@ TEST(InPatientTabs, StatementTabFiguresOfASplitStayWithEveryKindOfLine)
     const QStringList log = statementLog(f);
     EXPECT_EQ(log.filter(QStringLiteral("sp_BILLING_LoadChargesAndPayments"), Qt::CaseInsensitive).size(), 1) << log.join(u'\n').toStdString();
     EXPECT_EQ(boxText(s, "txtTransferAmount(3)"), QStringLiteral("-1,720.04"));
+}
+
+// Admission 270910: special procedures 1,000.00, outside laboratory 900.00, laboratory 300.00, paid
+// 2,500.00 (its balance -300.00). Refund vouchers of 100.00 each: A gives the patient 100.00 back; H
+// and E pay an outside provider for him, each a take-back under its department's code and a refund
+// that cancel out. By hand the departments keep their charges, each voucher's lines stand in the
+// payments list under its own number, and the hospital bill is 2,200.00 - 2,400.00 = -200.00, the
+// ledger's.
+TEST(InPatientTabs, AVouchersTakeBackIsAPaymentGivenBackNeverADepartmentsCharge)
+{
+    ScreenFixture f;
+    const QString id = QStringLiteral("270910");
+    f.run(QStringLiteral("insert into Patient_Data..tbPatient (IDNum, HospNum, AdmDate, RoomID, AccountNum) "
+                         "values ('270910', '100201', '2026-03-14 10:00:00', '206', '')"));
+    f.run(QStringLiteral("insert into Billing..tbBillDailyBill (PatientType, IDNum, HospNum, RefNum, RevenueID, ItemID, Description, Quantity, "
+                         "Amount, DrCr, Lgrp, TransDate) values "
+                         "('I', '270910', '100201', 'C9910', 'SP', '', 'SPECIAL PROCEDURE', 1, 1000, 'D', 'H', '2026-03-14 11:00:00'), "
+                         "('I', '270910', '100201', 'C9910', 'CA', '', 'OUTSIDE LABORATORY', 1, 900, 'D', 'H', '2026-03-14 11:00:00'), "
+                         "('I', '270910', '100201', 'C9910', 'LB', '', 'LABORATORY', 1, 300, 'D', 'H', '2026-03-14 11:00:00'), "
+                         "('I', '270910', '100201', '0045910', 'PY', '', 'PAYMENT', 1, 2500, 'C', 'S', '2026-03-14 12:00:00')"));
+    QStringList numbers;
+    for (const char *letter : {"A", "H", "E"}) {
+        accounts::RefundVoucher v;
+        v.IDNum = id;
+        v.HospNum = QStringLiteral("100201");
+        v.RefundType = QLatin1String(letter);
+        v.RefundAmount = db::Money::fromInt(100);
+        v.Recipient = QStringLiteral("OUTSIDE CLINIC");
+        const core::UngatedWrite setUp(f.db(), core::Ungated::SetUp);
+        numbers << accounts::IssueRefundVoucher(f.db(), v, QStringLiteral("MRI"), QStringLiteral("E1002"));
+        ASSERT_FALSE(numbers.last().isEmpty()) << letter;
+    }
+    frmInPatient *s = f.open(id);
+    ASSERT_TRUE(s);
+    auto *charges = s->findChild<QTreeWidget *>(QStringLiteral("lvwCharges"));
+    auto *payments = s->findChild<QTreeWidget *>(QStringLiteral("lvwPayments"));
+    QMap<QString, QString> departments;
+    for (int i = 0; i < charges->topLevelItemCount(); ++i)
+        departments[charges->topLevelItem(i)->text(0)] = charges->topLevelItem(i)->text(1);
+    db::Recordset names = f.db().execute(db::Statement("select RevenueID, Revenue from Build_File..tbCoRevenueCode where RevenueID in ('SP', 'CA', 'LB')"));
+    QMap<QString, QString> expected;
+    for (; !names.eof(); names.moveNext()) {
+        const QString code = names.text(QStringLiteral("RevenueID"));
+        expected[names.text(QStringLiteral("Revenue"))] = code == u"SP" ? QStringLiteral("1,000.00") : code == u"CA" ? QStringLiteral("900.00")
+                                                                                                                   : QStringLiteral("300.00");
+    }
+    EXPECT_EQ(departments, expected);
+    EXPECT_EQ(boxText(s, "txtAmountCharges"), QStringLiteral("2,200.00"));
+    EXPECT_EQ(boxText(s, "txtTotalHospBill"), QStringLiteral("-200.00"));
+    EXPECT_EQ(core::ToCurrency(boxText(s, "txtTotalHospBill")), core::stayAmounts(f.db(), id).hospital.due);
+    // Each voucher under its own number: A's 100.00 given back, H's and E's lines netting out.
+    QMap<QString, db::Money> byNumber;
+    for (int i = 0; i < payments->topLevelItemCount(); ++i)
+        byNumber[payments->topLevelItem(i)->text(0)] += core::ToCurrency(payments->topLevelItem(i)->text(1));
+    EXPECT_EQ(byNumber.value(QStringLiteral("0045910")), db::Money::fromInt(2500));
+    EXPECT_EQ(byNumber.value(numbers[0]), -db::Money::fromInt(100));
+    for (const QString &number : numbers.mid(1)) {
+        EXPECT_TRUE(byNumber.contains(number)) << number.toStdString();
+        EXPECT_EQ(byNumber.value(number), db::Money()) << number.toStdString();
+    }
+    EXPECT_EQ(boxText(s, "txtAmountPayments"), QStringLiteral("2,400.00"));
+}
+
+// While 260304's senior citizen discount is stale (a charge reversed after it was saved) no due of the
+// statement tab is shown as due: each says "stale", the reason in its tip.
+TEST(InPatientTabs, AStaleDiscountLeavesNoDueShownAsDue)
+{
+    ScreenFixture f;
+    f.run(QStringLiteral("insert into Billing..tbBillDailyBill (PatientType, IDNum, HospNum, RefNum, RevenueID, Quantity, Amount, DrCr, Lgrp, "
+                         "TransDate) values ('I', '260304', '100222', 'D9904', 'CF', 1, 100, 'C', 'D', '2026-03-16 08:00:00')"));
+    f.run(QStringLiteral("Billing..sp_Billing_SaveDiscountBasis '260304', 'CF', 'D9904'"));
+    frmInPatient *s = f.open(QStringLiteral("260304"));
+    const core::StayAmounts fresh = core::stayAmounts(f.db(), QStringLiteral("260304"));
+    EXPECT_EQ(core::ToCurrency(boxText(s, "txtTotalHospBill")), fresh.hospital.due.rounded(2, db::Rounding::HalfAwayFromZero));
+    EXPECT_TRUE(s->box(QStringLiteral("txtTotalHospBill"))->toolTip().isEmpty());
+
+    f.run(QStringLiteral("insert into Billing..tbBillDailyBill (PatientType, IDNum, HospNum, RefNum, RevenueID, ItemID, Description, Quantity, "
+                         "Amount, DrCr, Lgrp, UserID, TransDate, RoomID) select PatientType, IDNum, HospNum, RefNum, RevenueID, ItemID, "
+                         "Description, 1, -Amount, DrCr, Lgrp, 'E1002', GetDate(), RoomID from Billing..tbBillDailyBill "
+                         "where IDNum = '260304' and DrCr = 'D' and Lgrp = 'H' and Amount > 0 order by TransID desc limit 1"));
+    s->cmdRefresh_Click();
+    for (const char *due : {"txtTotalHospBill", "txtProfFee", "txtTransferAmount(3)"}) {
+        EXPECT_EQ(boxText(s, due), QStringLiteral("stale")) << due;
+        EXPECT_EQ(s->box(QLatin1String(due))->toolTip(),
+                  QStringLiteral("The senior citizen discount was computed on other charges than the bill now holds. "
+                                 "Compute the discount again (Compute Discount) before stating the amount due."))
+            << due;
+    }
 }
 
 // Every demo admission: the statement tab's hospital bill, professional fee and receivable split are

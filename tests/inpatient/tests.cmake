@@ -15,6 +15,6 @@ billing_add_test(test_inpatient ON_DISPLAY
     ${CMAKE_CURRENT_LIST_DIR}/InPatientNoticeWindowsTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/InPatientAccountButtonsTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/InPatientTabVisitsTest.cpp
-  LIBS inpatient finder shell)
+  LIBS inpatient finder shell accounts)
 add_dependencies(test_inpatient billing-db)
 target_compile_definitions(test_inpatient PRIVATE BILLING_DB_TOOL="$<TARGET_FILE:billing-db>")

@@ -42,7 +42,7 @@ public:
     void setHospNum(const QString &) override {}
     void selectFirstTab() override {}
     void showModeless() override {}
-    void unload() override {}
+    bool unload() override { return true; }
 
     void tick(const QString &admission, const QString &patient, const QString &roomNo)
     {

@@ -7,6 +7,7 @@
 #include <QMdiSubWindow>
 #include <QMdiArea>
 #include <QMenu>
+#include <QMenuBar>
 #include <QStatusBar>
 #include <QTest>
 
@@ -231,11 +232,11 @@ TEST(OutPatientOpening, RightsSwitchTheScreenAndClosingRestoresTheMainWindow)
 {
     struct Case {
         const char *user;
-        bool discharge, update, reports, account, revoke, hbps;
+        bool discharge, update, reports, account, revoke, hbps, statements;
     } cases[] = {
-        {"admin", true, true, true, true, true, true},
-        {"clerk", true, true, true, true, false, true},
-        {"viewer", false, false, false, false, false, false},
+        {"admin", true, true, true, true, true, true, true},
+        {"clerk", true, true, true, true, false, true, true},
+        {"viewer", false, false, false, false, false, false, false},
     };
     for (const Case &c : cases) {
         OutPatientFixture f(QString::fromLatin1(c.user));
@@ -250,6 +251,14 @@ TEST(OutPatientOpening, RightsSwitchTheScreenAndClosingRestoresTheMainWindow)
         EXPECT_TRUE(s->optionButton(4)->isEnabled()) << c.user;
         EXPECT_EQ(!s->findChild<QWidget *>(QStringLiteral("cmdRevoke"))->testAttribute(Qt::WA_ForceDisabled), c.revoke) << c.user;
         EXPECT_EQ(s->tabs()->isTabEnabled(1), c.hbps) << c.user;
+        // The screen's own menus in the main window's menu bar open by the statement tab's right.
+        EXPECT_EQ(s->tabs()->isTabEnabled(0), c.statements) << c.user;
+        for (const char *menu : {"mnuSOAPackage_menu", "mnuHMO_menu"}) {
+            const QList<QAction *> bar = f.main.menuBar()->actions();
+            QAction *shown = s->findChild<QMenu *>(QString::fromLatin1(menu))->menuAction();
+            EXPECT_TRUE(bar.contains(shown)) << c.user << " " << menu;
+            EXPECT_EQ(shown->isEnabled(), c.statements) << c.user << " " << menu;
+        }
         EXPECT_EQ(core::g().CanUpdateBill, c.update) << c.user;
         EXPECT_EQ(s->tabs()->currentIndex(), 0) << c.user;
 

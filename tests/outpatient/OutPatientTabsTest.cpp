@@ -297,6 +297,31 @@ TEST(OutPatientTabs, StatementTabShowsEachVisitsLedgerAmounts)
     EXPECT_GT(visits, 25);
 }
 
+// While visit 260402B's senior citizen discount is stale (a charge reversed after it was saved) its
+// amount due and hospital bill say "stale", the reason in their tip.
+TEST(OutPatientTabs, AStaleDiscountLeavesNoDueShownAsDue)
+{
+    OutPatientFixture f;
+    f.db().execute(db::Statement("insert into Billing..tbBillDailyBill (PatientType, IDNum, HospNum, RefNum, RevenueID, Quantity, Amount, DrCr, "
+                                 "Lgrp, TransDate) values ('O', '260402B', '100362', 'D9905', 'CF', 1, 100, 'C', 'D', '2026-03-16 08:00:00')"));
+    f.db().execute(db::Statement("Billing..sp_Billing_SaveDiscountBasis '260402B', 'CF', 'D9905'"));
+    frmOutPatient *s = f.open(QStringLiteral("260402B"));
+    ASSERT_TRUE(s);
+    EXPECT_EQ(core::ToCurrency(s->box(QStringLiteral("txtTotalDue"))->text()),
+              core::stayAmounts(f.db(), QStringLiteral("260402B")).due().rounded(2, db::Rounding::HalfAwayFromZero));
+
+    f.db().execute(db::Statement("insert into Billing..tbBillDailyBill (PatientType, IDNum, HospNum, RefNum, RevenueID, ItemID, Description, "
+                                 "Quantity, Amount, DrCr, Lgrp, UserID, TransDate, RoomID) select PatientType, IDNum, HospNum, RefNum, RevenueID, "
+                                 "ItemID, Description, 1, -Amount, DrCr, Lgrp, 'E1002', GetDate(), RoomID from Billing..tbBillDailyBill "
+                                 "where IDNum = '260402B' and RevenueID = 'XR' and DrCr = 'D'"));
+    s->cmdRefresh_Click();
+    for (const char *due : {"txtTotalHospBill", "txtTotalDue"}) {
+        EXPECT_EQ(s->box(QLatin1String(due))->text(), QStringLiteral("stale")) << due;
+        EXPECT_TRUE(s->box(QLatin1String(due))->toolTip().startsWith(QStringLiteral("The senior citizen discount was computed on other charges")))
+            << due;
+    }
+}
+
 TEST(OutPatientTabs, UpdateAccountOpensItsDialogWithTheVisitsNumbersAndLogsTheClick)
 {
     OutPatientFixture f;

@@ -79,17 +79,25 @@ struct Day : DemoDay {
     QPushButton *button(const char *name) { return screen->control<QPushButton>(QString::fromLatin1(name)); }
     void type(const QString &text) { typeEntry(screen->box(QStringLiteral("txtRevenueEntry")), text); }
     // The other station's change, made once, when the window the save is in has opened.
-    QString meanwhile;
+    std::function<void(Day &)> meanwhile;
     void changeMeanwhile()
     {
-        if (!meanwhile.isEmpty()) {
-            ASSERT_NO_FATAL_FAILURE(run(std::exchange(meanwhile, QString())));
+        if (meanwhile) {
+            ASSERT_NO_FATAL_FAILURE(std::exchange(meanwhile, nullptr)(*this));
         }
     }
     void run(const QString &statement)
     {
         QString output;
         ASSERT_EQ(testing_support::otherStation(session.folder(), statement, &output), 0) << output.toStdString();
+    }
+    // The database tool's command at the other station, on this day's folder (after the command's
+    // name), its password on standard input.
+    void tool(const QString &command, const QStringList &arguments, const QString &password)
+    {
+        QString output;
+        ASSERT_EQ(testing_support::otherStationTool(QStringList{command, session.folder()} + arguments, password + QLatin1Char('\n'), &output), 0)
+            << output.toStdString();
     }
 };
 
@@ -1014,12 +1022,16 @@ const std::vector<Way> &ways()
 
 // What another station changes while the window is open: each right of the opening (its flag and
 // its letters, and the save's own where it asks more than its window), the user disabled, the user
-// deleted.
+// deleted, the user deleted and his employee code given to a new user.
 struct Change {
     std::string what;
-    QString statement;
+    std::function<void(Day &)> make;
     QString refusal;
 };
+std::function<void(Day &)> statement(const QString &text)
+{
+    return [text](Day &day) { day.run(text); };
+}
 std::vector<Change> changesFor(const Way &way)
 {
     std::vector<Change> changes;
@@ -1034,18 +1046,31 @@ std::vector<Change> changesFor(const Way &way)
     }
     for (const QString &column : columns)
         changes.push_back({"the right " + column.toStdString() + " taken away",
-                           QStringLiteral("update Billing..tbFinancialUserSettings set %1 = 0 where UserID = 'E1001' and FormType = '2'").arg(column),
+                           statement(QStringLiteral("update Billing..tbFinancialUserSettings set %1 = 0 where UserID = 'E1001' and FormType = '2'").arg(column)),
                            companions::notAllowedText()});
     if (!letters.isEmpty()) {
         QString left = QStringLiteral("ACEKST");
         for (const QChar c : letters)
             left.remove(c);
         changes.push_back({"the letters " + letters.toStdString() + " taken away",
-                           QStringLiteral("update Billing..tbSecUser set UserRights = '%1' where UserID = 'admin'").arg(left),
+                           statement(QStringLiteral("update Billing..tbSecUser set UserRights = '%1' where UserID = 'admin'").arg(left)),
                            companions::notAllowedText()});
     }
-    changes.push_back({"user disabled", QStringLiteral("update Billing..tbSecUser set Active = 0 where UserID = 'admin'"), companions::inactiveUserText()});
-    changes.push_back({"user deleted", QStringLiteral("delete from Billing..tbSecUser where UserID = 'admin'"), companions::inactiveUserText()});
+    changes.push_back({"user disabled", statement(QStringLiteral("update Billing..tbSecUser set Active = 0 where UserID = 'admin'")),
+                       companions::inactiveUserText()});
+    changes.push_back({"user deleted", statement(QStringLiteral("delete from Billing..tbSecUser where UserID = 'admin'")), companions::inactiveUserText()});
+    // A new clerk given the removed user's code, as the README adds one: he holds that code's
+    // rights rows and letters, but he is not the login signed in.
+    changes.push_back({"user deleted and his code given to a new user",
+                       [](Day &day) {
+                           day.run(QStringLiteral("delete from Billing..tbSecUser where UserID = 'admin'"));
+                           ASSERT_NO_FATAL_FAILURE(day.tool(QStringLiteral("user"),
+                                                            {QStringLiteral("mario"), QStringLiteral("--employee"), QStringLiteral("E1001"),
+                                                             QStringLiteral("--name"), QStringLiteral("MARIO B. SANTOS"), QStringLiteral("--rights"),
+                                                             QStringLiteral("ACEKST"), QStringLiteral("--inherit-rights")},
+                                                            QStringLiteral("mario2026")));
+                       },
+                       companions::inactiveUserText()});
     return changes;
 }
 
@@ -1082,13 +1107,13 @@ TEST_P(EverySave, RefusesOnceTheRightThatOpenedItsWindowOrItsUserIsGone)
             ASSERT_NO_FATAL_FAILURE(way.ready(day));
             auto state = [&] { return written(day) + QLatin1Char('|') + (way.stored ? day.read(way.stored) : QString()); };
             const QString before = state();
-            day.meanwhile = change.statement;
+            day.meanwhile = change.make;
             if (!way.inWindow) {
                 ASSERT_NO_FATAL_FAILURE(day.changeMeanwhile());
             }
             day.prompter.messages.clear();
             ASSERT_NO_FATAL_FAILURE(way.saving(day));
-            EXPECT_TRUE(day.meanwhile.isEmpty()) << "the other station's change was made";
+            EXPECT_FALSE(day.meanwhile) << "the other station's change was made";
             // A confirmation's message names its row before the refusal.
             EXPECT_TRUE(std::any_of(day.prompter.messages.cbegin(), day.prompter.messages.cend(), [&](const auto &m) {
                 return m.text == change.refusal || m.text.endsWith(QStringLiteral(":\n") + change.refusal);
@@ -1159,11 +1184,11 @@ TEST(SaveRights, ConsolidationIsRefusedByAChangeMadeWhileItsQuestionIsOpen)
         testing_support::clickOn(w->cmdSearch);
         ASSERT_EQ(w->txtOPDID->text(), QStringLiteral("260412B"));
         const QString before = written(day);
-        day.meanwhile = QString::fromLatin1(change.statement);
+        day.meanwhile = statement(QString::fromLatin1(change.statement));
         day.prompter.messages.clear();
         day.prompter.whileShown(QStringLiteral("Are you sure you want to consolidate these records?"), [&day] { day.changeMeanwhile(); });
         testing_support::clickOn(w->cmdOptions[0]);
-        EXPECT_TRUE(day.meanwhile.isEmpty()) << "the question was asked and the change made";
+        EXPECT_FALSE(day.meanwhile) << "the question was asked and the change made";
         EXPECT_EQ(day.prompter.lastText(), change.refusal);
         EXPECT_EQ(written(day), before);
         EXPECT_EQ(day.read("select ifnull(AdmNum, '') from Patient_Data..tbOutPatient where IDNum = '260412B' and ? <> ''"), QString());

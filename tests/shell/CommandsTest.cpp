@@ -2,6 +2,7 @@
 #include "core/Dialogs.h"
 #include "core/Globals.h"
 #include "finder/frmLookUp.h"
+#include "platform/companions/UserRights.h"
 #include "platform/db/EmbeddedBackend.h"
 #include "platform/reportengine/Report.h"
 #include "platform/reportengine/ReportsFolder.h"
@@ -25,6 +26,9 @@
 #include <QToolButton>
 #include <QTest>
 #include <QTreeView>
+
+#include <functional>
+#include <utility>
 
 #include <gtest/gtest.h>
 
@@ -504,6 +508,43 @@ TEST_F(MainWindowCommands, UserSettingsNeedTheRight)
     EXPECT_EQ(prompter.messages.last().title, QStringLiteral("Message"));
     EXPECT_EQ(prompter.messages.last().icon, ui::Icon::Information);
     EXPECT_EQ(RecordingWindow::made, 0);
+}
+
+// Deposit Allocation and the notice buttons open by the right the save made in their window asks,
+// read as they open: without it the clerk is told so and nothing opens.
+TEST_F(MainWindowCommands, DepositAllocationAndTheNoticesOpenByTheRightTheirSaveAsks)
+{
+    const struct {
+        const char *user;
+        bool allocation, communication, consolidation;  // UpdateBill, HPBS, Consolidate
+    } cases[] = {
+        {"clerk", true, true, false},
+        {"cashier", false, false, true},
+        {"viewer", false, false, false},
+    };
+    for (const auto &c : cases) {
+        start(QString::fromLatin1(c.user));
+        recordEveryWindow();
+        stopTimers();
+        main->Timer1_Timer();
+        main->tmrConsolidation_Timer();
+        const std::pair<std::function<void()>, bool> commands[] = {
+            {[&] { main->menuEntry(QStringLiteral("mnuSubAllocationOfPayment"))->trigger(); }, c.allocation},
+            {[&] { main->menuEntry(QStringLiteral("mnuAdjustmentCorrection"))->trigger(); }, c.allocation},
+            {[&] { button("cmdCommunication")->click(); }, c.communication},
+            {[&] { button("cmdConsolidate")->click(); }, c.consolidation},
+        };
+        int k = 0;
+        for (const auto &[command, opens] : commands) {
+            SCOPED_TRACE(std::string(c.user) + " command " + std::to_string(k++));
+            RecordingWindow::made = 0;
+            prompter.messages.clear();
+            command();
+            EXPECT_EQ(RecordingWindow::made, opens ? 1 : 0);
+            EXPECT_EQ(prompter.lastText(), opens ? QString() : companions::notAllowedText());
+            closeModeless(QStringLiteral("frmForConsolidation"));
+        }
+    }
 }
 
 TEST_F(MainWindowCommands, TimersAfterLoad)

@@ -13,6 +13,7 @@
 #include "grid/FlexGrid.h"
 #include "grid/ctlGrid.h"
 #include "platform/companions/Companions.h"
+#include "platform/companions/clsPatientSearch.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Money.h"
 #include "platform/db/Statement.h"
@@ -23,10 +24,14 @@
 #include "support/Clerk.h"
 #include "support/PaperLines.h"
 #include "support/ReportSamples.h"
+#include "platform/db/EmbeddedBackend.h"
+#include "tools/datagen/DataGenerator.h"
+#include <QTemporaryDir>
 
 #include <QApplication>
 #include <QDialog>
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QRadioButton>
@@ -139,13 +144,13 @@ std::optional<Money> rowAmount(const QStringList &lines, const QString &label)
     return std::nullopt;
 }
 
-// What one HMO of a bill carries, worked from the stored shares and the ledger apart from the
-// statements: the shares of the window kind saved last, each within what the ledger holds of its line
-// (the second HMO's within what the first leaves), its 'HM' credits (each credit its own company's:
-// the first HMO's those under the shares' primary account, or the bill's, or under none), and
-// what it still owes: its shares less its credits, within what the bill still owes (after the first
-// HMO's part).
+// What each HMO or company of a bill carries, by its account, worked from the stored shares and the
+// ledger apart from the statements: the shares of the window kind saved last, each as the share rule
+// holds it within its line and department, each under the account it names (a primary share that
+// names none: the bill's); its 'HM' credits, each its own company's (one under no account the bill's
+// account's); and what it still owes: its shares less its credits, whatever another payer paid.
 struct HMOPart {
+    int slot = 0;
     QString account;
     Money shares;
     Money credited;
@@ -163,53 +168,83 @@ QString stayAccount(db::Connection &c, const QString &id)
     return rs.eof() ? QString() : rs.text(QStringLiteral("AccountNum"));
 }
 
-HMOPart hmoPart(db::Connection &c, const QString &id, int slot)
+// Every payer of a bill's shares, one part per slot and account, in the order first saved.
+QList<HMOPart> hmoParts(db::Connection &c, const QString &id)
 {
-    HMOPart part;
+    const QString bill = stayAccount(c, id);
+    QList<HMOPart> parts;
+    auto partOf = [&parts](int slot, const QString &account) -> HMOPart & {
+        for (HMOPart &p : parts)
+            if (p.slot == slot && p.account == account)
+                return p;
+        parts.append(HMOPart{slot, account, {}, {}, {}});
+        return parts.last();
+    };
+    // Each stored line's accounts; its share as the share rule holds it within the department's
+    // room (the view's Share: what the discounts and PhilHealth leave is that rule's own test).
     db::Recordset rows = c.execute(db::Statement(
-        "select RevenueID, ItemID, PrimaryAmount, SecondaryAmount, PrimaryAccount, SecondaryAccount from Billing..tbBillHMOCharges "
-        "where IDNum = ? and Detailed = (select top 1 Detailed from Billing..tbBillHMOCharges where IDNum = ? order by LineID desc)")
+        "select H.LineID, H.PrimaryAccount, H.SecondaryAccount, H.PrimaryAmount, H.SecondaryAmount, "
+        "IsNull((select sum(V.Share) from Billing..vwBillHMOShares V where V.IDNum = H.IDNum and V.LineID = H.LineID and V.Slot = 1), 0) as First, "
+        "IsNull((select sum(V.Share) from Billing..vwBillHMOShares V where V.IDNum = H.IDNum and V.LineID = H.LineID and V.Slot = 2), 0) as Second "
+        "from Billing..tbBillHMOCharges H "
+        "where H.IDNum = ? and H.Detailed = (select top 1 Detailed from Billing..tbBillHMOCharges where IDNum = ? order by LineID desc) "
+        "order by H.LineID")
         .arg(id).arg(id));
     QStringList seconds;
-    QString primary;
     for (; !rows.eof(); rows.moveNext()) {
-        const QString item = rows.text(QStringLiteral("ItemID"));
-        db::Recordset charged = c.execute(db::Statement(
-            "select IsNull(sum(Amount), 0) as Amount from Billing..tbBillDailyBill where IDNum = ? and RevenueID = ? "
-            "and (? = '' or ItemID = ?) and DrCr <> 'C' and Lgrp <> 'S'")
-            .arg(id).arg(rows.text(QStringLiteral("RevenueID"))).arg(item).arg(item));
-        const Money line = std::max(Money(), charged.money(QStringLiteral("Amount")));
-        const Money first = std::clamp(rows.money(QStringLiteral("PrimaryAmount")), Money(), line);
+        const QString primary = rows.text(QStringLiteral("PrimaryAccount"));
         const QString second = rows.text(QStringLiteral("SecondaryAccount"));
-        if (primary.isEmpty())
-            primary = rows.text(QStringLiteral("PrimaryAccount"));
-        if (!second.isEmpty())
+        if (rows.money(QStringLiteral("PrimaryAmount")) > Money())
+            partOf(1, primary.isEmpty() ? bill : primary).shares += rows.money(QStringLiteral("First"));
+        if (!second.isEmpty() && rows.money(QStringLiteral("SecondaryAmount")) > Money()) {
             seconds << second;
-        if (slot == 1)
-            part.shares += first;
-        else if (!second.isEmpty() && (part.account.isEmpty() || part.account == second)) {
-            part.account = second;
-            part.shares += std::clamp(rows.money(QStringLiteral("SecondaryAmount")), Money(), line - first);
+            partOf(2, second).shares += rows.money(QStringLiteral("Second"));
         }
     }
-    if (primary.isEmpty())
-        primary = stayAccount(c, id);
-    if (slot == 1)
-        part.account = primary;
     db::Recordset credits = c.execute(db::Statement(
         "select AccountNum, Amount from Billing..tbBillDailyBill where IDNum = ? and RevenueID = 'HM' and DrCr = 'C' and Lgrp <> 'S'")
         .arg(id));
     for (; !credits.eof(); credits.moveNext()) {
         const QString account = credits.text(QStringLiteral("AccountNum"));
-        if (slot == 1 ? account.isEmpty() || account == primary : (!part.account.isEmpty() && account == part.account))
-            part.credited += credits.money(QStringLiteral("Amount"));
+        for (HMOPart &p : parts) {
+            const bool own = p.slot == 1 ? (p.account.isEmpty() || (account.isEmpty() ? bill : account) == p.account)
+                                               && !(seconds.contains(account) && account != p.account)
+                                         : account == p.account;
+            if (own)
+                p.credited += credits.money(QStringLiteral("Amount"));
+        }
     }
-    db::Recordset balance = c.execute(db::Statement("select Balance from Billing..vwBillBalance where IDNum = ?").arg(id));
-    Money room = balance.eof() ? Money() : balance.money(QStringLiteral("Balance"));
-    if (slot == 2)
-        room -= hmoPart(c, id, 1).owed();
-    part.owedAmount = std::clamp(part.shares - part.credited, Money(), std::max(Money(), room));
-    return part;
+    for (HMOPart &p : parts)
+        p.owedAmount = std::max(Money(), p.shares - p.credited);
+    return parts;
+}
+
+// The parts of one slot together (the first HMO's, or the second's under its account).
+HMOPart hmoPart(db::Connection &c, const QString &id, int slot)
+{
+    HMOPart whole;
+    whole.slot = slot;
+    for (const HMOPart &p : hmoParts(c, id)) {
+        if (p.slot != slot)
+            continue;
+        if (whole.account.isEmpty())
+            whole.account = p.account;
+        whole.shares += p.shares;
+        whole.credited += p.credited;
+        whole.owedAmount += p.owedAmount;
+    }
+    if (slot == 1 && whole.account.isEmpty())
+        whole.account = stayAccount(c, id);
+    return whole;
+}
+
+// What each account still owes of its shares, whatever its slots.
+QMap<QString, Money> owedByAccount(db::Connection &c, const QString &id)
+{
+    QMap<QString, Money> owed;
+    for (const HMOPart &p : hmoParts(c, id))
+        owed[p.account] += p.owed();
+    return owed;
 }
 
 // What every other company credited a stay ('HM' lines under an account that is neither the bill's,
@@ -287,6 +322,13 @@ void refundOnTheLOAStay(db::Connection &c)
     accounts::IssueRefundVoucher(c, voucher, QString(), QStringLiteral("E1002"));
 }
 
+// An admission of patient 100383 (room 206) under the account, with no lines yet.
+void admit(db::Connection &c, const QString &id, const char *account)
+{
+    c.execute(db::Statement("insert into Patient_Data..tbPatient (IDNum, HospNum, AdmDate, RoomID, AccountNum) "
+                            "values (?, '100383', '2026-03-14 10:00:00', '206', ?)").arg(id).arg(account));
+}
+
 class StayAmounts : public StatementsFixture {
 protected:
     // The paper of one command, printed from the modal viewer.
@@ -312,6 +354,12 @@ protected:
                 .arg(id));
         s.idNum = s.idNumBox = id;
         s.hospNum = rs.text(QStringLiteral("HospNum"));
+        // The room rate as the in-patient screen's box shows it, from the admission component.
+        if (!s.isOutPatient()) {
+            db::Connection *connection = &session.connection();
+            companions::clsAdmission admission(connection);
+            s.roomRate = admission.OpenAdmission(id, s.hospNum) ? core::plainNumber(admission.Room.RoomRate) : QString();
+        }
         s.accountNum = rs.text(QStringLiteral("AccountNum"));
         s.accountName = amounts.accounts[PrimaryRow].name;
         for (int slot = 0; slot < ReceivableRows; ++slot) {
@@ -351,19 +399,22 @@ protected:
         StatementCommands engine(s);
         // What each HMO of the bill carries, and the patient's part: the balance less what every HMO
         // still owes, the same figure on every form that sets the HMOs apart.
-        const HMOPart first = hmoPart(c, id, 1);
         const HMOPart second = hmoPart(c, id, 2);
-        const Money patient = a.due() - first.owed() - second.owed();
+        const QMap<QString, Money> owed = owedByAccount(c, id);
+        Money hmos;
+        for (const Money &m : owed)
+            hmos += m;
+        const Money patient = a.due() - hmos;
         // Each HMO's part still owed on a row under its name, in the amount-due column.
         auto expectEachHMONamed = [&](const QStringList &paper) {
-            for (const HMOPart *part : {&first, &second}) {
-                if (part->owed().isZero())
+            for (auto part = owed.cbegin(); part != owed.cend(); ++part) {
+                if (part.value().isZero())
                     continue;
                 // Its first word: a long name wraps in its column.
-                const QString company = scalar(QStringLiteral("select Company from Build_File..tbCoCompany where AccountNum = '%1'").arg(part->account))
+                const QString company = scalar(QStringLiteral("select Company from Build_File..tbCoCompany where AccountNum = '%1'").arg(part.key()))
                                             .toString().section(QLatin1Char(' '), 0, 0);
                 const QList<Money> row = amountsEnding(paper, QStringLiteral("HMO / COMPANY SHARE - ") + company);
-                EXPECT_EQ(row.isEmpty() ? Money() : row.last(), -cents(part->owed()))
+                EXPECT_EQ(row.isEmpty() ? Money() : row.last(), -cents(part.value()))
                     << company.toStdString() << "\n" << paper.join('\n').toStdString();
             }
         };
@@ -371,7 +422,7 @@ protected:
         // credited and still owe, the amount due the patient's part.
         const QList<Money> totals = {cents(a.hospital.gross + a.professional.gross), cents(a.hospital.discount + a.professional.discount),
                                      cents(a.hospital.phic + a.professional.phic),
-                                     cents(a.hospital.hmo + a.professional.hmo + first.owed() + second.owed()),
+                                     cents(a.hospital.hmo + a.professional.hmo + hmos),
                                      cents(a.hospital.payment + a.professional.payment), cents(patient)};
         const QStringList columns = print(engine, [&] { engine.PrintSOAColumns(); });
         EXPECT_EQ(amountsAfter(columns, QStringLiteral("TOTAL")), totals) << columns.join('\n').toStdString();
@@ -416,7 +467,7 @@ protected:
         // already credited them) as HMO/Comp, and the patient's part as the Excess, together the
         // balance.
         const QStringList hmo = print(engine, [&] { engine.PrintDetailedHMO(); });
-        EXPECT_EQ(amountsAfter(hmo, QStringLiteral("Total")), (QList<Money>{cents(a.due()), cents(first.owed() + second.owed()), cents(patient)}))
+        EXPECT_EQ(amountsAfter(hmo, QStringLiteral("Total")), (QList<Money>{cents(a.due()), cents(hmos), cents(patient)}))
             << hmo.join('\n').toStdString();
         // The second HMO's statement: the same figures, under that HMO's account.
         if (second.account.isEmpty()) {
@@ -490,9 +541,9 @@ protected:
             // within its part; the rest of its part is the patient's (or the other HMO's).
             Money owes = account.amount;
             const QString named = account.account.trimmed();
-            if (slot == PrimaryRow && !named.isEmpty() && holdsShares && first.account.trimmed() == named) {
-                const Money owed = first.owed() + (second.account.trimmed() == named ? second.owed() : Money());
-                owes = owed <= Money() || account.amount <= Money() ? Money() : std::min(owed, account.amount);
+            if (slot == PrimaryRow && !named.isEmpty() && holdsShares && owed.contains(named)) {
+                const Money its = owed.value(named);
+                owes = its <= Money() || account.amount <= Money() ? Money() : std::min(its, account.amount);
             }
             EXPECT_EQ(amountAfter(paper, QStringLiteral("Amount due from this account")), cents(owes)) << slot << "\n" << paper.join('\n').toStdString();
             EXPECT_EQ(amountAfter(paper, QStringLiteral("Less: the patient's and other HMOs' part")), cents(owes - account.amount)) << slot;
@@ -629,7 +680,7 @@ TEST_F(StayAmounts, AShareTypedInEachShareWindowStaysItsPayersWhenTheStayMoves)
         c.execute(db::Statement("Billing..sp_BILLING_ClearPxHMO ?").arg(id));
         moveTo("H0001");
         // The window as its opener shows it, the share typed (or nothing) and Save pressed.
-        auto save = [&](const QString &account, const QString &share) {
+        auto save = [&](const QString &account, const QString &share, const char *revenue = "CS", const char *item = "CS002") {
             std::unique_ptr<ShareBreakdown> w = window.make();
             w->setAdmissionNumber(id);
             w->setHospNumber(QStringLiteral("100236"));
@@ -639,7 +690,7 @@ TEST_F(StayAmounts, AShareTypedInEachShareWindowStaysItsPayersWhenTheStayMoves)
             grid::ctlGrid *g = w->grdHospCharges;
             int row = -1;
             for (int r = 1; r < g->Rows() && row < 0; ++r)
-                if (g->GetText(r, 0) == QLatin1String("CS") && (!window.perItem || g->GetText(r, 2) == QLatin1String("CS002")))
+                if (g->GetText(r, 0) == QLatin1String(revenue) && (!window.perItem || g->GetText(r, 2) == QLatin1String(item)))
                     row = r;
             ASSERT_GT(row, 0);
             if (!share.isEmpty()) {
@@ -668,12 +719,148 @@ TEST_F(StayAmounts, AShareTypedInEachShareWindowStaysItsPayersWhenTheStayMoves)
             EXPECT_EQ(hmoPart(c, id, 1).account, QStringLiteral("H0001"));
             EXPECT_EQ(hmoPart(c, id, 1).owed(), Money::fromInt(100));
             expectEveryFormIsTheLedgers(id, in);
+
+            // A share typed under INTELLICARE now: the stay's shares name two accounts, each paper
+            // gives each its own (by hand MAXICARE 100.00, INTELLICARE 200.00, the patient 24,855.71),
+            // and a payer's credit is set against its own shares only.
+            save(QStringLiteral("H0002"), QStringLiteral("200"), "LB", "LB001");
+            EXPECT_EQ(c.execute(db::Statement("select PrimaryAccount from Billing..tbBillHMOCharges where IDNum = ? and RevenueID = 'LB' "
+                                              "and PrimaryAmount = 200").arg(id)).text(QStringLiteral("PrimaryAccount")),
+                      QStringLiteral("H0002"));
+            EXPECT_EQ(storedAccount(), QStringLiteral("H0001"));
+            auto expectPayers = [&](int maxicare, int intellicare, const char *step) {
+                SCOPED_TRACE(step);
+                show(in, id, core::stayAmounts(c, id));
+                StatementCommands engine(in);
+                const std::pair<const char *, std::function<void()>> papers[] = {
+                    {"summarized", [&] { engine.PrintSOASummarized(); }}, {"in columns", [&] { engine.PrintSOAColumns(); }},
+                    {"block", [&] { engine.PrintSOABlock(); }}, {"package deal", [&] { engine.PrintPackageNonTabular(); }},
+                    {"by department", [&] { engine.PrintOriginalByDept(); }}};
+                for (const auto &[paperName, command] : papers) {
+                    const QStringList paper = print(engine, command);
+                    if (QLatin1String(paperName) == QLatin1String("in columns")) {
+                        // The columns: each payer's share whole (credited or owed) under HMO/Comp.
+                        EXPECT_EQ(amountsAfter(paper, QStringLiteral("TOTAL")).value(3), Money::fromInt(300)) << paper.join('\n').toStdString();
+                        EXPECT_EQ(amountsAfter(paper, QStringLiteral("TOTAL")).value(5), *Money::parse(QStringLiteral("24855.71")));
+                        continue;
+                    }
+                    for (const auto &[company, amount] : {std::pair{"MAXICARE", maxicare}, std::pair{"INTELLICARE", intellicare}}) {
+                        const QList<Money> row = amountsEnding(paper, QStringLiteral("HMO / COMPANY SHARE - ") + QLatin1String(company));
+                        EXPECT_EQ(row.isEmpty() ? Money() : row.last(), -Money::fromInt(amount)) << paperName << " " << company << "\n"
+                                                                                                << paper.join('\n').toStdString();
+                    }
+                    EXPECT_EQ(amountAfter(paper, QLatin1String(paperName) == QLatin1String("summarized") ? QStringLiteral("AMOUNT DUE")
+                                                                                                          : QStringLiteral("AMOUNT DUE FROM THE PATIENT")),
+                              *Money::parse(QStringLiteral("24855.71")))
+                        << paperName << "\n" << paper.join('\n').toStdString();
+                }
+                // The HMO statement addressed to INTELLICARE bills it its own shares only; MAXICARE's
+                // stands on a line of its own.
+                in.accountNum = QStringLiteral("H0002");
+                const QStringList hmo = print(engine, [&] { engine.PrintDetailedHMO(); });
+                const QList<Money> lab = amountsEnding(hmo, QStringLiteral("Total LABORATORY"));
+                EXPECT_EQ(lab.value(1), Money::fromInt(intellicare)) << hmo.join('\n').toStdString();
+                const QList<Money> supply = amountsEnding(hmo, QStringLiteral("HMO/COMPANY SHARE - MAXICARE"));
+                EXPECT_EQ(supply.isEmpty() ? Money() : supply.value(1), Money::fromInt(maxicare)) << hmo.join('\n').toStdString();
+                EXPECT_EQ(amountsAfter(hmo, QStringLiteral("Total")).value(2), *Money::parse(QStringLiteral("24855.71")));
+                expectEveryFormIsTheLedgers(id, in);
+            };
+            expectPayers(100, 200, "two payers");
+            if (QLatin1String(window.name) == QLatin1String("two companies")) {
+                creditHMO(c, "260306", "100236", "H0002", 200);
+                expectPayers(100, 0, "INTELLICARE paid its whole share");
+                creditHMO(c, "260306", "100236", "H0001", 40);
+                expectPayers(60, 0, "MAXICARE paid 40.00");
+            }
         }
 
         // Saved again under the stay's new account with nothing typed: the share stays MAXICARE's.
         save(QStringLiteral("H0002"), QString());
         EXPECT_EQ(storedAccount(), QStringLiteral("H0001"));
     }
+}
+
+// Admission 270907 under MAXICARE: room and board 6,000.00, PhilHealth 600.00, MAXICARE's share
+// 1,000.00, the patient's deposit 7,000.00. By hand the patient's part is 6,000.00 - 600.00 -
+// 1,000.00 = 4,400.00: he is owed 2,600.00 and MAXICARE owes its 1,000.00, whatever the patient paid.
+TEST_F(StayAmounts, APatientsDepositNeverPaysTheHMOsShare)
+{
+    db::Connection &c = session.connection();
+    const QString id = QStringLiteral("270907");
+    admit(c, id, "H0001");
+    c.execute(db::Statement("insert into Billing..tbBillDailyBill (PatientType, IDNum, HospNum, RefNum, RevenueID, ItemID, Description, Amount, "
+                            "DrCr, Lgrp, TransDate) values ('I', ?, '100383', 'C9907', 'RB', '', 'ROOM AND BOARD', 6000, 'D', 'H', "
+                            "'2026-03-15 04:00:00'), ('I', ?, '100383', 'PH9907', 'PC', 'RB', 'PHILHEALTH BENEFIT', 600, 'C', 'D', "
+                            "'2026-03-15 05:00:00'), ('I', ?, '100383', 'DP9907', 'DP', '', 'DEPOSIT', 7000, 'C', 'S', '2026-03-14 10:00:00')")
+                  .arg(id).arg(id).arg(id));
+    saveShares(c, "270907", {{"RB", 6000, 1000, 0}}, "H0001", "");
+    ASSERT_EQ(Money::fromVariant(scalar("select Balance from Billing..vwBillBalance where IDNum = '270907'")), -Money::fromInt(1600));
+    EXPECT_EQ(Money::fromVariant(scalar("select sum(Owed) from Billing..vwBillHMOShares where IDNum = '270907'")), Money::fromInt(1000));
+
+    show(in, id, core::stayAmounts(c, id));
+    StatementCommands engine(in);
+    const QStringList summary = print(engine, [&] { engine.PrintSOASummarized(); });
+    EXPECT_EQ(amountsEnding(summary, QStringLiteral("HMO / COMPANY SHARE - MAXICARE")).value(0), -Money::fromInt(1000)) << summary.join('\n').toStdString();
+    EXPECT_EQ(amountAfter(summary, QStringLiteral("AMOUNT DUE")), -Money::fromInt(2600));
+    for (const auto &[name, command] : {std::pair<const char *, std::function<void()>>{"block", [&] { engine.PrintSOABlock(); }},
+                                        {"by department", [&] { engine.PrintOriginalByDept(); }},
+                                        {"package deal", [&] { engine.PrintPackageNonTabular(); }}}) {
+        const QStringList paper = print(engine, command);
+        EXPECT_EQ(amountAfter(paper, QStringLiteral("AMOUNT DUE FROM THE PATIENT")), -Money::fromInt(2600)) << name << "\n" << paper.join('\n').toStdString();
+    }
+    EXPECT_EQ(amountsAfter(print(engine, [&] { engine.PrintSOAColumns(); }), QStringLiteral("TOTAL")).value(5), -Money::fromInt(2600));
+    EXPECT_EQ(amountsAfter(print(engine, [&] { engine.PrintDetailedHMO(); }), QStringLiteral("Total")),
+              (QList<Money>{-Money::fromInt(1600), Money::fromInt(1000), -Money::fromInt(2600)}));
+    expectEveryFormIsTheLedgers(id, in);
+}
+
+// Two doctors of one name: 260314's fees are REYES's (1001) 6,421.42 and SANTOS's (1002) 885.71; once
+// REYES's record carries SANTOS's name, every paper of the stay still prints two fee rows, each
+// doctor's own, open and closed, and the day's doctors' income report two doctors.
+TEST_F(StayAmounts, TwoDoctorsOfOneNamePrintEachHisOwnFees)
+{
+    db::Connection &c = session.connection();
+    const QString id = QStringLiteral("260314");
+    c.execute(db::Statement("update Build_File..tbCoDoctor set LastName = 'SANTOS', FirstName = 'MARIA LOURDES', MiddleName = 'DELA PAZ' "
+                            "where DoctorID = '1001'"));
+    const QString name = QStringLiteral("SANTOS, MARIA LOURDES");
+    const QString client = core::g().ClientName;
+    const QString printer = core::g().PrinterName;
+    const auto restore = qScopeGuard([&] {
+        core::g().ClientName = client;
+        core::g().PrinterName = printer;
+    });
+    auto expectTwoFees = [&](const char *state) {
+        show(in, id, core::stayAmounts(c, id));
+        StatementCommands engine(in);
+        core::g().ClientName = QStringLiteral("VELK");  // the by-department statement prints the fees there
+        const std::pair<const char *, std::function<void()>> papers[] = {
+            {"billing letter", [&] { engine.PrintBillingLetter(); }},
+            {"by date", [&] { engine.PrintLedgerByDate(QStringLiteral("N")); }},
+            {"by department", [&] { engine.PrintLedgerByDepartment(QStringLiteral("N")); }},
+            {"original by date", [&] { engine.PrintOriginalByDate(); }},
+            {"original by department", [&] { engine.PrintOriginalByDept(); }},
+            {"package deal", [&] { engine.PrintPackageNonTabular(); }}};
+        for (const QString &variant : {QString(), QStringLiteral("hp LaserJet 1320")}) {
+            core::g().PrinterName = variant;
+            for (const auto &[paperName, command] : papers) {
+                const QStringList fees = print(engine, command).filter(name);
+                EXPECT_FALSE(fees.filter(QStringLiteral("6,421.42")).isEmpty()) << state << " " << paperName << "\n" << fees.join('\n').toStdString();
+                EXPECT_FALSE(fees.filter(QStringLiteral("885.71")).isEmpty()) << state << " " << paperName;
+                EXPECT_TRUE(fees.filter(QStringLiteral("7,307.13")).isEmpty()) << state << " " << paperName;
+            }
+        }
+    };
+    expectTwoFees("open");
+    c.execute(db::Statement("Billing..sp_Billing_CloseBill ?, 'E1002'").arg(id));
+    expectTwoFees("closed");
+
+    // The day's income report: 1001's fee on 260314 and 1002's on 260302, one group each.
+    auto report = reportengine::Report::open(QStringLiteral("DailyDoctorSummary.rpt"));
+    report->setParameters({QDate(2026, 3, 15), QStringLiteral("CITY"), QStringLiteral("I")});
+    const QStringList paper = paperLines(reportengine::Layout(std::make_shared<reportengine::Document>(report->fetch(c))));
+    EXPECT_EQ(paper.filter(QStringLiteral("Total DR. ") + name).size(), 2) << paper.join('\n').toStdString();
+    EXPECT_TRUE(paper.filter(QStringLiteral("11,071.42")).isEmpty()) << paper.join('\n').toStdString();
 }
 
 // Visit 260403B (LB 150.00, SP 2,800.00, a doctor's fee of 800.00 with its VAT 85.71) paid 4,000.00,
@@ -685,8 +872,7 @@ TEST_F(StayAmounts, AVisitsTakeBackIsNoSaleOfTheAdmissionItIsConsolidatedInto)
 {
     db::Connection &c = session.connection();
     const QString id = QStringLiteral("270906");
-    c.execute(db::Statement("insert into Patient_Data..tbPatient (IDNum, HospNum, AdmDate, RoomID, AccountNum) "
-                            "values (?, '100383', '2026-03-14 10:00:00', '206', '')").arg(id));
+    admit(c, id, "");
     c.execute(db::Statement("insert into Billing..tbBillDailyBill (PatientType, IDNum, HospNum, RefNum, RevenueID, ItemID, Description, Amount, "
                             "DrCr, Lgrp, TransDate) values ('I', ?, '100383', 'C9906', 'RB', '', 'ROOM AND BOARD', 1000, 'D', 'H', "
                             "'2026-03-15 04:00:00'), ('O', '260403B', '100383', 'OR9906', 'PY', '', 'PAYMENT', 4000, 'C', 'S', "
@@ -1165,6 +1351,19 @@ protected:
         session.connection().execute(db::Statement("update Patient_Data..tbPatient set AccountNum = ? where IDNum = ?").arg(account).arg(id));
     }
     QMap<QString, QMap<QString, QStringList>> expectEveryPaperPrintsAsItClosed(bool admissions);
+    // The hospital renames its codes (two departments given other departments' names, PhilHealth's
+    // credit renamed, every other name changed), turns their PhilHealth categories and VAT, and
+    // changes every room's rate.
+    static void changeTheCodeAndRoomTables(db::Connection &c)
+    {
+        c.execute(db::Statement("update Build_File..tbCoRevenueCode set Revenue = 'PHARMACY' where RevenueID = 'LB'"));
+        c.execute(db::Statement("update Build_File..tbCoRevenueCode set Revenue = 'ROOM AND BOARD' where RevenueID = 'XR'"));
+        c.execute(db::Statement("update Build_File..tbCoRevenueCode set Revenue = 'PAYMENT BY CARD' where RevenueID = 'PC'"));
+        c.execute(db::Statement("update Build_File..tbCoRevenueCode set Revenue = Revenue + ' (NEW)' where RevenueID not in ('LB', 'XR', 'PC')"));
+        c.execute(db::Statement("update Build_File..tbCoRevenueCode set MedicareType = case when RevenueID = 'PH' then '' "
+                                "when MedicareType = '' then '3' else '1' end, IsVATable = 1 - IsVATable"));
+        c.execute(db::Statement("update Build_File..tbCoRoom set RoomRate = RoomRate * 2 + 100"));
+    }
 
 private:
     std::optional<QStringList> m_captured;
@@ -1282,9 +1481,10 @@ TEST_F(StayPapers, EveryPaperThatStatesAnOpenStaysMoneyRefusesWhileItsDiscountIs
 // Nothing but a recall changes what a closed bill's papers print: every command of the screen that
 // opens a paper of each closed demo stay prints the same after the hospital renames its codes (two
 // departments given other departments' names, PhilHealth's credit renamed, every other name changed,
-// the PhilHealth categories and VAT turned) and adds a rate row for the account of each closed stay's
-// discount worked from rates, which would make the discount stale were the bill open. A closed bill
-// asks no stale question. Returns each stay's papers as printed.
+// the PhilHealth categories and VAT turned), changes every room's rate (the statements' header and
+// the history of rooms print the rate the bill was charged) and adds a rate row for the account of
+// each closed stay's discount worked from rates, which would make the discount stale were the bill
+// open. A closed bill asks no stale question. Returns each stay's papers as printed.
 QMap<QString, QMap<QString, QStringList>> StayPapers::expectEveryPaperPrintsAsItClosed(bool admissions)
 {
     db::Connection &c = session.connection();
@@ -1317,12 +1517,7 @@ QMap<QString, QMap<QString, QStringList>> StayPapers::expectEveryPaperPrintsAsIt
     for (Stay &stay : stays)
         stay.printed = printAll(stay);
 
-    c.execute(db::Statement("update Build_File..tbCoRevenueCode set Revenue = 'PHARMACY' where RevenueID = 'LB'"));
-    c.execute(db::Statement("update Build_File..tbCoRevenueCode set Revenue = 'ROOM AND BOARD' where RevenueID = 'XR'"));
-    c.execute(db::Statement("update Build_File..tbCoRevenueCode set Revenue = 'PAYMENT BY CARD' where RevenueID = 'PC'"));
-    c.execute(db::Statement("update Build_File..tbCoRevenueCode set Revenue = Revenue + ' (NEW)' where RevenueID not in ('LB', 'XR', 'PC')"));
-    c.execute(db::Statement("update Build_File..tbCoRevenueCode set MedicareType = case when RevenueID = 'PH' then '' "
-                            "when MedicareType = '' then '3' else '1' end, IsVATable = 1 - IsVATable"));
+    changeTheCodeAndRoomTables(c);
     c.execute(db::Statement("insert into Build_File..tbCoDiscountRates (DiscountType, AccountNum, RevenueID, Rate, NetPHIC) "
                             "select distinct b.DiscountType, s.AccountNum, 'PH', 5, 0 from Billing..tbBillDiscountBasis b "
                             "join (select IDNum, AccountNum, BillingDate from Patient_Data..tbPatient union all "
@@ -1350,17 +1545,110 @@ TEST_F(StayPapers, EveryPaperOfAClosedAdmissionPrintsAsItClosedWhateverTheCodeAn
     discountLine(QStringLiteral("260306"), "EM", "D9903");
     moveTo(QStringLiteral("260306"), "H0004");
     session.connection().execute(db::Statement("Billing..sp_Billing_CloseBill ?, ?").arg("260306").arg("E1002"));
-    const QMap<QString, QStringList> closedWithDiscount = expectEveryPaperPrintsAsItClosed(true).value(QStringLiteral("260306"));
+    const QMap<QString, QMap<QString, QStringList>> printed = expectEveryPaperPrintsAsItClosed(true);
+    const QMap<QString, QStringList> closedWithDiscount = printed.value(QStringLiteral("260306"));
     EXPECT_EQ(scalar("select Billing.dbo.fn_StaleAccountDiscount('260306')").toString(), QStringLiteral("EM"));
     EXPECT_GT(closedWithDiscount.size(), 15);
     for (const QStringList &paper : closedWithDiscount)
         EXPECT_FALSE(paper.value(0).startsWith(QLatin1String("refused: "))) << paper.value(0).toStdString();
+    // 260316 was charged 1,200.00 a day in room 108, to which it moved; the room's rate is 2,500.00 now.
+    EXPECT_EQ(scalar("select RoomRate from Build_File..tbCoRoom where RoomID = '108'").value<Money>(), Money::fromUnits(25000000));
+    const QMap<QString, QStringList> papers = printed.value(QStringLiteral("260316"));
+    EXPECT_TRUE(papers.value(QStringLiteral("mnuHistory")).join(u'\n').contains(QRegularExpression(QStringLiteral("105\\s+108\\s+1,200\\.00"))))
+        << papers.value(QStringLiteral("mnuHistory")).join(u'\n').toStdString();
+    int headers = 0;
+    for (auto paper = papers.cbegin(); paper != papers.cend(); ++paper)
+        for (const QString &line : paper.value())
+            if (const QRegularExpressionMatch rate = QRegularExpression(QStringLiteral("Rate: *([0-9,.]+)")).match(line); rate.hasMatch()) {
+                ++headers;
+                EXPECT_EQ(core::typedAmount(rate.captured(1)), Money::fromUnits(12000000)) << paper.key().toStdString() << ": " << line.toStdString();
+            }
+    EXPECT_GT(headers, 10);
 }
 
 TEST_F(StayPapers, EveryPaperOfAClosedVisitPrintsAsItClosedWhateverTheCodeAndRateTablesSayLater)
 {
     ASSERT_TRUE(session.user.login(QStringLiteral("admin"), testing_support::DemoSession::demoPassword(QStringLiteral("admin"))));
     expectEveryPaperPrintsAsItClosed(false);
+}
+
+// The generator writes its stays closed, no close run: each keeps, as a close keeps them, the codes
+// its papers name and its rooms' rates, so every definition of one stay prints a generated closed
+// stay the same after the hospital changes its code and room tables (PhilHealth's categories among
+// them, which the estimate and the share rule read).
+TEST_F(StayPapers, AGeneratedHospitalsClosedStaysPrintAsTheyClosedWhateverTheCodeTablesSayLater)
+{
+    QTemporaryDir generated;
+    ASSERT_TRUE(generated.isValid());
+    datagen::generateHospitalData(generated.path(), 400, 11, QDateTime(QDate(2026, 3, 16), QTime(9, 0)));
+    session.user.adoptConnection(
+        std::make_unique<db::Connection>(db::EmbeddedBackend::open(generated.path(), db::EmbeddedBackend::OpenMode::MustExist)));
+    db::Connection &c = session.connection();
+    const char *closed = "select IDNum, 1 as Admission from Patient_Data..tbPatient where BillingDate is not null "
+                         "union all select IDNum, 0 from Patient_Data..tbOutPatient where BillingDate is not null";
+    EXPECT_GT(scalar(QStringLiteral("select count(*) from (%1) s").arg(QLatin1String(closed))).toInt(), 50);
+    EXPECT_EQ(scalar(QStringLiteral("select count(*) from (%1) s where not exists "
+                                    "(select 1 from Billing..tbBillClosedRevenueCode k where k.IDNum = s.IDNum)")
+                         .arg(QLatin1String(closed)))
+                  .toInt(),
+              0);
+    EXPECT_EQ(scalar(QStringLiteral("select count(*) from (%1) s where s.Admission = 1 and not exists "
+                                    "(select 1 from Billing..tbBillClosedRoomRate k where k.IDNum = s.IDNum)")
+                         .arg(QLatin1String(closed)))
+                  .toInt(),
+              0);
+
+    // Closed admissions with a PhilHealth estimate, and with HMO shares (a visit prints the demo's
+    // department papers of room and board, a code it never named, as the code stands).
+    QStringList stays;
+    for (const char *sql : {"select top 4 IDNum from Patient_Data..tbPatient p where BillingDate is not null "
+                            "and exists (select 1 from Medicare..tbMedPHICEstimate e where e.IDNum = p.IDNum) order by IDNum",
+                            "select top 2 IDNum from Patient_Data..tbPatient p where BillingDate is not null "
+                            "and exists (select 1 from Billing..tbBillHMOCharges h where h.IDNum = p.IDNum) order by IDNum desc"})
+        for (db::Recordset rs = c.execute(db::Statement(sql)); !rs.eof(); rs.moveNext())
+            stays << rs.text(QStringLiteral("IDNum"));
+    ASSERT_EQ(stays.size(), 6);
+    const QMap<QString, QString> definitions = oneStayDefinitions();
+    auto printAll = [&] {
+        QMap<QString, QStringList> out;
+        for (const QString &id : stays)
+            for (auto d = definitions.cbegin(); d != definitions.cend(); ++d) {
+                const Printed p = paperOf(d.key(), d.value(), id);
+                out[id + u' ' + d.key()] = p.lines ? withoutTheMoment(*p.lines, {QDate::currentDate()})
+                                                   : QStringList{QStringLiteral("refused: ") + p.refusal};
+            }
+        return out;
+    };
+    const QMap<QString, QStringList> before = printAll();
+    changeTheCodeAndRoomTables(c);
+    const QMap<QString, QStringList> after = printAll();
+    for (auto paper = before.cbegin(); paper != before.cend(); ++paper)
+        EXPECT_EQ(after.value(paper.key()), paper.value()) << paper.key().toStdString() << "\n"
+                                                           << after.value(paper.key()).join(u'\n').toStdString();
+}
+
+// A paper of one stay reads a room's rate through fn_StayRoomRates (a closed stay's as its close kept
+// it), never from the room table: no report definition, procedure or source file that reads a stay
+// reads the room table's RoomRate under the name it gives that table.
+TEST(StayRoomRates, NoReaderOfAStayTakesTheRateFromTheRoomTable)
+{
+    const QDir root(QStringLiteral(REPORTS_FOLDER "/.."));
+    static const QRegularExpression stay(QStringLiteral("\\b(tbPatient|tbAdmRoomTransfer)\\b"), QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression room(QStringLiteral("\\btbCoRoom\\s+(?:as\\s+)?(\\w+)"), QRegularExpression::CaseInsensitiveOption);
+    QStringList readers;
+    const std::pair<const char *, const char *> places[] = {{"REPORTS", "*.rpt"}, {"database/procedures", "*.sql"}, {"src", "*.cpp"}};
+    for (const auto &[folder, pattern] : places)
+        for (QDirIterator it(root.filePath(QLatin1String(folder)), {QLatin1String(pattern)}, QDir::Files, QDirIterator::Subdirectories); it.hasNext();) {
+            QFile f(it.next());
+            ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+            const QString text = QString::fromUtf8(f.readAll());
+            if (!stay.match(text).hasMatch())
+                continue;
+            for (auto m = room.globalMatch(text); m.hasNext();)
+                if (text.contains(QRegularExpression(QStringLiteral("\\b%1\\.RoomRate\\b").arg(m.next().captured(1)), QRegularExpression::CaseInsensitiveOption)))
+                    readers << root.relativeFilePath(f.fileName());
+        }
+    EXPECT_TRUE(readers.isEmpty()) << readers.join(u' ').toStdString();
 }
 
 } // namespace

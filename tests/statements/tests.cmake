@@ -10,4 +10,4 @@ billing_add_test(test_statements
     ${CMAKE_CURRENT_LIST_DIR}/AccountReportsTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/ReportsMenuInPatientTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/ReportsMenuOutPatientTest.cpp
-  LIBS statements breakdowns inpatient outpatient finder shell)
+  LIBS statements breakdowns inpatient outpatient finder shell billing_datagen)

@@ -30,7 +30,7 @@ inline BillingDbResult billingDb(const QStringList &args, std::optional<QString>
     QString err;
     QTextStream o(&out);
     QTextStream e(&err);
-    billingdb::Io io{o, e, [password] { return password; }};
+    billingdb::Io io{o, e, [password] { return password; }, {}};
     const int code = billingdb::run(args, io);
     o.flush();
     e.flush();

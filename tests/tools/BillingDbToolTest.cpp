@@ -1,5 +1,6 @@
 #include "platform/companions/PasswordHash.h"
 #include "support/BillingDb.h"
+#include "support/SaveKinds.h"
 #include "tools/billingdb/BillingDbTool.h"
 #include "tools/datagen/DataGenerator.h"
 
@@ -13,6 +14,7 @@
 #include <QMap>
 #include <QProcess>
 #include <QScopeGuard>
+#include <QSemaphore>
 #include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -20,6 +22,7 @@
 #include <QThread>
 
 #include <csignal>
+#include <thread>
 #include <sys/types.h>
 
 #include <gtest/gtest.h>
@@ -80,7 +83,7 @@ TEST(BillingDb, CommandsRefuseOptionsTheyDoNotKnowAndAnswerHelp)
         {{"create", "new", "--demo=yes"}, "Unknown option '--demo=yes'.\nusage: billing-db create DIR [--demo]\n"},
         {{"create", "--dem0"}, "Unknown option '--dem0'.\nusage: billing-db create DIR [--demo]\n"},
         {{"upgrade", "--force"}, "Unknown option '--force'.\nusage: billing-db upgrade DIR\n"},
-        {{"check", folder, "--quick"}, "Unknown option '--quick'.\nusage: billing-db check DIR\n"},
+        {{"check", folder, "--quick"}, "Unknown option '--quick'.\nusage: billing-db check DIR [--whole]\n"},
         {{"exec", folder, "--shema", "select 1"}, "Unknown option '--shema'.\nusage: billing-db exec DIR [--schema] STATEMENT\n"},
         {{"generate", "big", "--patients", "5", "--seed", "2"},
          "Unknown option '--seed'.\nusage: billing-db generate DIR --patients N   (N from 1 to 1000000)\n"},
@@ -731,6 +734,11 @@ TEST(BillingDb, BlankPaddedIdsTakenEmployeeCodesAndBlankPasswordsChangeNothing)
         {{"user", folder, "ana", "--employee", "   ", "--name", "Ana"}, "pw", 2, "The employee code (--employee) is blank."},
         {{"user", folder, "ana", "--employee", " E2001", "--name", "Ana"}, "pw", 2, "Employee code ' E2001' has a blank before it"},
         {{"user", folder, "clerk", "--employee", ""}, "pw", 2, "The employee code (--employee) is blank."},
+        // A code with a blank after it, or a name of blanks.
+        {{"user", folder, "ana", "--employee", "E2001 ", "--name", "Ana"}, "pw", 2, "Employee code 'E2001 ' has a blank after it"},
+        {{"user", folder, "clerk", "--employee", "E1002 "}, "pw", 2, "has a blank after it"},
+        {{"user", folder, "ana", "--employee", "E2001", "--name", "   "}, "pw", 2, "The name (--name) is blank."},
+        {{"user", folder, "clerk", "--name", " "}, "pw", 2, "The name (--name) is blank."},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.args.join(u' ').toStdString() + " / '" + c.password + "'");
@@ -748,9 +756,11 @@ TEST(BillingDb, BlankPaddedIdsTakenEmployeeCodesAndBlankPasswordsChangeNothing)
               QStringLiteral("0"));
 }
 
-// A new user given the employee code of a user removed before takes the rights rows that code
-// still holds: the command says so and shows them.
-TEST(BillingDb, ANewUserIsShownTheRightsRowsHisEmployeeCodeAlreadyHolds)
+// A user given the employee code of a user removed before (a new user, or one moved onto it) would
+// take the rights rows that code still holds: the command shows them and refuses unless asked to
+// give them; given, it says so and shows them. Rows of his own for the same module are refused in
+// words.
+TEST(BillingDb, AUserIsShownTheRightsRowsHisEmployeeCodeAlreadyHoldsAndTakesThemOnlyWhenAsked)
 {
     QTemporaryDir dir;
     const QString folder = dir.filePath("db");
@@ -763,7 +773,20 @@ TEST(BillingDb, ANewUserIsShownTheRightsRowsHisEmployeeCodeAlreadyHolds)
               0);
     ASSERT_EQ(billingDb({"exec", folder, "delete from Billing..tbSecUser where UserID = 'maria'"}).code, 0);
 
-    const Result nina = billingDb({"user", folder, "nina", "--employee", "E1002", "--name", "NINA"}, QStringLiteral("pw"));
+    auto users = [&] {
+        return billingDb({"exec", folder, "select u.UserID || '/' || u.EmployeeCode from Billing..tbSecUser u order by u.UserID"}).out;
+    };
+    const QString none = users();
+    const Result refused = billingDb({"user", folder, "nina", "--employee", "E1002", "--name", "NINA"}, QStringLiteral("pw"));
+    EXPECT_EQ(refused.code, 2);
+    EXPECT_EQ(refused.err.toStdString(), "Employee code 'E1002' holds rights rows, left by a user removed before; nina would hold them:\n"
+                                         "  CASHIER: Reports, Refund\n"
+                                         "  BILLING: Reports, UpdateBill\n"
+                                         "Nothing was changed. To give them to nina, run the command again with --inherit-rights;\n"
+                                         "otherwise choose another employee code.\n");
+    EXPECT_EQ(users(), none);
+
+    const Result nina = billingDb({"user", folder, "nina", "--employee", "E1002", "--name", "NINA", "--inherit-rights"}, QStringLiteral("pw"));
     EXPECT_EQ(nina.code, 0) << nina.err.toStdString();
     EXPECT_EQ(nina.out.toStdString(), "Added user nina\n"
                                       "Employee code 'E1002' already held rights rows, left by a user removed before; nina holds them now:\n"
@@ -773,7 +796,8 @@ TEST(BillingDb, ANewUserIsShownTheRightsRowsHisEmployeeCodeAlreadyHolds)
 
     // Given with the command, the BILLING row is the command's; the rows are shown as they stood.
     ASSERT_EQ(billingDb({"exec", folder, "delete from Billing..tbSecUser where UserID = 'nina'"}).code, 0);
-    const Result rosa = billingDb({"user", folder, "rosa", "--employee", "E1002", "--name", "ROSA", "--billing-rights", "SOA"}, QStringLiteral("pw"));
+    const Result rosa = billingDb({"user", folder, "rosa", "--employee", "E1002", "--name", "ROSA", "--billing-rights", "SOA", "--inherit-rights"},
+                                  QStringLiteral("pw"));
     EXPECT_EQ(rosa.code, 0) << rosa.err.toStdString();
     EXPECT_TRUE(rosa.out.contains("; rosa holds them now (the BILLING row as --billing-rights gave it):\n  CASHIER: Reports, Refund\n"))
         << rosa.out.toStdString();
@@ -783,6 +807,29 @@ TEST(BillingDb, ANewUserIsShownTheRightsRowsHisEmployeeCodeAlreadyHolds)
     // A code no rows hold says nothing of them.
     const Result joy = billingDb({"user", folder, "joy", "--employee", "E3003", "--name", "JOY"}, QStringLiteral("pw"));
     EXPECT_FALSE(joy.out.contains("already held")) << joy.out.toStdString();
+
+    // An existing user moved onto the code is shown the same and refused; his own BILLING row meets
+    // the one left there, said in words; with only a CASHIER row left, he takes it and keeps his own.
+    ASSERT_EQ(billingDb({"exec", folder, "delete from Billing..tbSecUser where UserID = 'rosa'"}).code, 0);
+    ASSERT_EQ(billingDb({"user", folder, "joy", "--billing-rights", "Verify"}, QStringLiteral("pw")).code, 0);
+    const QString before = users();
+    const Result moved = billingDb({"user", folder, "joy", "--employee", "E1002"}, QStringLiteral("pw"));
+    EXPECT_EQ(moved.code, 2);
+    EXPECT_TRUE(moved.err.startsWith("Employee code 'E1002' holds rights rows, left by a user removed before; joy would hold them:\n"))
+        << moved.err.toStdString();
+    const Result clash = billingDb({"user", folder, "joy", "--employee", "E1002", "--inherit-rights"}, QStringLiteral("pw"));
+    EXPECT_EQ(clash.code, 2);
+    EXPECT_TRUE(clash.err.startsWith("User joy has rights rows of his own for BILLING, and employee code 'E1002' holds rows for the same"))
+        << clash.err.toStdString();
+    EXPECT_FALSE(clash.err.contains("PRIMARY KEY") || clash.err.contains("UNIQUE")) << clash.err.toStdString();
+    EXPECT_EQ(users(), before);
+    ASSERT_EQ(billingDb({"exec", folder, "delete from Billing..tbFinancialUserSettings where UserID = 'E1002' and FormType = '2'"}).code, 0);
+    const Result taken = billingDb({"user", folder, "joy", "--employee", "E1002", "--inherit-rights"}, QStringLiteral("pw"));
+    EXPECT_EQ(taken.code, 0) << taken.err.toStdString();
+    EXPECT_TRUE(taken.out.contains("joy holds them now:\n  CASHIER: Reports, Refund\n")) << taken.out.toStdString();
+    EXPECT_EQ(billingDb({"exec", folder, "select FormType || ':' || Verify as R from Billing..tbFinancialUserSettings where UserID = 'E1002' order by FormType"})
+                  .out.toStdString(),
+              "R\n1:0\n2:1\n");
 }
 
 TEST(BillingDb, RightsMustBeRightsLettersAndTheHelpSaysWhatEachAllows)
@@ -983,6 +1030,157 @@ TEST(BillingDb, CheckNamesTheStaysTheListsAndTheStatementsReadApart)
                                                                "statements read them apart\\):\nIDNum\tPatientType\tLines\tStay\n"
                                                                "260301\tI\t\\d+\tI and O\n260315\tO\t1\tI\n$"))))
         << out.toStdString();
+}
+
+} // namespace
+
+// `check` reads in short steps: a station's save made while it runs waits for the step under way at
+// most, is never refused, and the check goes on to find every stay's kept balance its ledger's, the
+// saved stay's too.
+TEST(BillingDb, CheckLetsAStationSaveBetweenItsReads)
+{
+    QTemporaryDir dir;
+    const QString folder = dir.filePath(QStringLiteral("db"));
+    datagen::generateHospitalData(folder, 3000, 1, QDateTime(QDate(2026, 3, 16), QTime(9, 0)));
+    db::Connection station(db::EmbeddedBackend::open(folder, db::EmbeddedBackend::OpenMode::MustExist));
+    testing_support::addCostStay(station);
+
+    QSemaphore checkStarted, saveBegun, saveEnded;
+    int steps = 0;
+    QString out, err;
+    int code = -1;
+    std::thread checking([&] {
+        QTextStream o(&out), e(&err);
+        billingdb::Io io{o, e, {}, [&] {
+                             // Between two reads: the save begins after the first, and the second read
+                             // runs while it commits.
+                             if (++steps == 1) {
+                                 checkStarted.release();
+                                 saveBegun.acquire();
+                             } else if (steps == 3) {
+                                 saveEnded.acquire();
+                             }
+                         }};
+        code = billingdb::run({QStringLiteral("check"), folder}, io);
+    });
+    checkStarted.acquire();
+    QString refused;
+    station.beginTrans();
+    try {
+        for (const QString &statement : testing_support::saveKinds().front().statements)
+            station.execute(db::Statement(statement.arg(testing_support::kCostStay)));
+        saveBegun.release();
+        station.commitTrans();
+    } catch (const db::DbError &e) {
+        saveBegun.release();
+        station.rollbackTrans();
+        refused = e.description();
+    }
+    const int stepsAtCommit = steps;
+    saveEnded.release();
+    checking.join();
+    EXPECT_EQ(refused, QString());
+    EXPECT_LE(stepsAtCommit, 3) << "the save waited for more than the read under way";
+    EXPECT_EQ(code, 0) << out.toStdString() << err.toStdString();
+    EXPECT_TRUE(out.contains(QRegularExpression(QStringLiteral("\nKept balances: all \\d+ agree with the ledger.\n")))) << out.toStdString();
+    EXPECT_GT(steps, 20);
+    EXPECT_EQ(station.execute(db::Statement("SELECT count(*) AS n FROM Billing..tbBillDailyBill WHERE IDNum = ? AND RefNum = 'C900BI'")
+                                  .arg(testing_support::kCostStay))
+                  .value("n")
+                  .toLongLong(),
+              5);
+}
+
+// A folder another program keeps busy past the opening's wait is said to be in use, not damaged.
+TEST(BillingDb, AFolderKeptBusyIsSaidToBeInUse)
+{
+    QTemporaryDir dir;
+    const QString folder = dir.filePath(QStringLiteral("db"));
+    ASSERT_EQ(billingDb({"create", folder}).code, 0);
+    sqlite3 *other = nullptr;
+    ASSERT_EQ(sqlite3_open(QDir(folder).filePath(QStringLiteral("Billing.sqlite")).toUtf8().constData(), &other), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
+    const Result opened = billingDb({"exec", folder, "SELECT 1"});
+    sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite3_close(other);
+    EXPECT_EQ(opened.code, 1);
+    EXPECT_FALSE(opened.err.contains(QStringLiteral("locked"))) << opened.err.toStdString();
+    EXPECT_TRUE(opened.err.contains(QStringLiteral("kept the file '%1' busy for 10 seconds. The file is not damaged and nothing was changed; "
+                                                   "try again in a moment.")
+                                        .arg(QDir::toNativeSeparators(QDir(folder).filePath(QStringLiteral("Billing.sqlite"))))))
+        << opened.err.toStdString();
+}
+
+// `check --whole` reads the largest tables whole: while a station is signed in it refuses to start,
+// naming it; without --whole, or once the station has signed out, the check runs.
+TEST(BillingDb, CheckWholeWaitsForTheStationsToSignOut)
+{
+    QTemporaryDir dir;
+    const QString folder = dir.filePath(QStringLiteral("db"));
+    ASSERT_EQ(billingDb({"create", folder, "--demo"}).code, 0);
+    ASSERT_EQ(testing_support::writeAsAnotherProgram(folder, QStringLiteral("Billing"),
+                                                     "INSERT INTO tbBilling_UserLogin (logsequence, EmployeeID, LoginDate, LogOutDate, Remarks)"
+                                                     " VALUES (90001, 'E1002', datetime('now', 'localtime', '-1 hour'), NULL, '');"),
+              QString());
+    const Result refused = billingDb({"check", folder, "--whole"});
+    EXPECT_EQ(refused.code, 1);
+    EXPECT_EQ(refused.out, QString());
+    EXPECT_TRUE(refused.err.startsWith(QStringLiteral("Stations are signed in: E1002 since "))) << refused.err.toStdString();
+    EXPECT_EQ(billingDb({"check", folder}).code, 0);
+    ASSERT_EQ(testing_support::writeAsAnotherProgram(folder, QStringLiteral("Billing"),
+                                                     "UPDATE tbBilling_UserLogin SET LogOutDate = datetime('now', 'localtime') WHERE logsequence = 90001;"),
+              QString());
+    const Result checked = billingDb({"check", folder, "--whole"});
+    EXPECT_EQ(checked.code, 0) << checked.err.toStdString();
+    EXPECT_TRUE(checked.out.startsWith(QStringLiteral("Billing\tok\n"))) << checked.out.toStdString();
+}
+
+namespace {
+
+// Closed stays another program wrote without what their close keeps (the codes of 260320 and the
+// room rates of 260320 and 260321 removed behind the program's back): `check` names them and fails;
+// `upgrade` keeps them, as the codes and rooms stand, and `check` passes again.
+TEST(BillingDb, CheckNamesAClosedStayWithoutWhatItsCloseKeepsAndUpgradeKeepsIt)
+{
+    QTemporaryDir dir;
+    const QString folder = dir.filePath("db");
+    ASSERT_EQ(billingDb({"create", folder, "--demo"}).code, 0);
+    ASSERT_EQ(testing_support::writeAsAnotherProgram(folder, QStringLiteral("Billing"),
+                                                     "DELETE FROM tbBillClosedRevenueCode WHERE IDNum = '260320';"
+                                                     "DELETE FROM tbBillClosedRoomRate WHERE IDNum IN ('260320', '260321');"),
+              QString());
+    const Result checked = billingDb({"check", folder});
+    EXPECT_EQ(checked.code, 1);
+    EXPECT_TRUE(checked.out.endsWith(QStringLiteral("Closed stays: 2 keep none of what a close keeps (their papers follow the code and room "
+                                                    "tables as they change; `billing-db upgrade` keeps it):\nIDNum\tPatientType\tLacks\n"
+                                                    "260320\tI\trevenue codes and room rates\n260321\tI\troom rates\n")))
+        << checked.out.toStdString();
+
+    const Result upgraded = billingDb({"upgrade", folder});
+    EXPECT_EQ(upgraded.code, 0);
+    EXPECT_TRUE(upgraded.out.endsWith(QStringLiteral("Kept what a close keeps for 2 closed stays that lacked it, as the code tables stand now: "
+                                                     "the revenue codes of 1, the room rates of 2.\n")))
+        << upgraded.out.toStdString();
+    EXPECT_EQ(billingDb({"check", folder}).code, 0);
+    EXPECT_EQ(billingDb({"exec", folder, "SELECT RoomID, RoomRate FROM Billing..tbBillClosedRoomRate WHERE IDNum = '260321'"}).out,
+              QStringLiteral("RoomID\tRoomRate\n305\t3500\n"));
+    EXPECT_FALSE(billingDb({"upgrade", folder}).out.contains(QLatin1String("Kept what")));
+}
+
+// The demo's voucher 00000001B after another program removed its refund line: `check` names it.
+TEST(BillingDb, CheckNamesARefundVoucherWithoutItsRefundLine)
+{
+    QTemporaryDir dir;
+    const QString folder = dir.filePath("db");
+    ASSERT_EQ(billingDb({"create", folder, "--demo"}).code, 0);
+    ASSERT_EQ(billingDb({"check", folder}).code, 0);
+    ASSERT_EQ(testing_support::writeAsAnotherProgram(folder, QStringLiteral("Billing"),
+                                                     "DELETE FROM tbBillDailyBill WHERE RefNum = '00000001B' AND RevenueID = 'RV';"),
+              QString());
+    const Result checked = billingDb({"check", folder});
+    EXPECT_EQ(checked.code, 1);
+    EXPECT_TRUE(checked.out.endsWith(QStringLiteral("Refund vouchers: 1 has no refund line in the ledger:\nVoucherNum\tIDNum\n00000001B\t260324\n")))
+        << checked.out.toStdString();
 }
 
 } // namespace

@@ -9,10 +9,11 @@
 -- it leaves for them (fn_ShareRooms, read once), its lines in the order saved, the primary's share of
 -- a line before the second HMO's. CreditedUnits: what the ledger already credited to the account ('HM'
 -- credit lines under its own company's account: the primary's those under the account its shares
--- name, or the bill's when they name none, or under none, and every one but the second HMO's while
--- neither names one; the second HMO's those under its account). DueUnits: what the account still owes
--- on the line, its credits set against its shares line by line in the order saved. OwedUnits: of that,
--- what the bill still owes (the ledger's balance), the primary's lines first, in the order saved.
+-- name, or the bill's when they name none; the second HMO's those under its account).
+-- A credit that names no account is the bill's account's (the stay's as it stands), set against no
+-- other account's shares. DueUnits: what the account still owes on the line, its credits set against
+-- its own shares (its slot and account) line by line in the order saved. OwedUnits: the same, what
+-- the account owes whatever another payer paid: the patient's payments go against the patient's part.
 -- With @Rooms 1 it also gives the rule it read, so that a reader of both works the rule once: one row
 -- per department of fn_ShareRooms, Slot 0, its doctor in ItemID, with DiscountUnits and PHICUnits
 -- and a hospital department's DebitUnits and EstimateUnits (NULL on the share lines).
@@ -69,8 +70,9 @@ WITH rooms AS MATERIALIZED (
                         WHEN 1 THEN NOT EXISTS (SELECT 1 FROM tbBillHMOCharges Z
                                                  WHERE Z.IDNum = L.IDNum AND Z.SecondaryAccount <> ''
                                                    AND Z.SecondaryAccount = L.AccountNum AND Z.SecondaryAccount <> A.AccountNum)
-                                    AND (coalesce(L.AccountNum, '') = ''
-                                         OR L.AccountNum = coalesce(nullif(A.AccountNum, ''), fn_StayAccount(?1), L.AccountNum))
+                                    AND (coalesce(nullif(A.AccountNum, ''), fn_StayAccount(?1), '') = ''
+                                         OR coalesce(nullif(L.AccountNum, ''), fn_StayAccount(?1), '')
+                                            = coalesce(nullif(A.AccountNum, ''), fn_StayAccount(?1), ''))
                         ELSE A.AccountNum <> '' AND L.AccountNum = A.AccountNum END) AS Units
       FROM (SELECT DISTINCT Slot, AccountNum FROM slots) A
 ), shares AS (
@@ -81,15 +83,12 @@ WITH rooms AS MATERIALIZED (
       FROM slots H
       JOIN credited C ON C.Slot = H.Slot AND C.AccountNum = H.AccountNum
 ), due AS (
-    SELECT S.*, max(0, min(S.ShareUnits, sum(S.ShareUnits) OVER (PARTITION BY S.Slot ORDER BY S.LineID ROWS UNBOUNDED PRECEDING)
+    SELECT S.*, max(0, min(S.ShareUnits, sum(S.ShareUnits) OVER (PARTITION BY S.Slot, S.AccountNum ORDER BY S.LineID ROWS UNBOUNDED PRECEDING)
                                          - S.CreditedUnits)) AS DueUnits
       FROM shares S
 )
 SELECT D.Detailed, D.Slot, D.AccountNum, D.LineID, D.RevenueID, D.ItemID, D.Part, D.ChargeUnits, D.ShareUnits, D.CreditedUnits, D.DueUnits,
-       max(0, min(D.DueUnits,
-                  coalesce((SELECT sum(B.ChargeUnits - B.CreditUnits) FROM tbBillBalance B WHERE B.IDNum = ?1), 0)
-                  - coalesce(sum(D.DueUnits) OVER (ORDER BY D.Slot, D.LineID ROWS BETWEEN UNBOUNDED PRECEDING AND 1 PRECEDING), 0)))
-           AS OwedUnits,
+       D.DueUnits AS OwedUnits,
        NULL AS DiscountUnits, NULL AS PHICUnits, NULL AS DebitUnits, NULL AS EstimateUnits
   FROM due D
 UNION ALL

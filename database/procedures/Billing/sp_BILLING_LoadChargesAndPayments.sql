@@ -2,23 +2,19 @@
 -- part, doctor, kind and revenue code (vwBillStayLines) with the lines' Amount and what they add to
 -- the balance (Due). The hospital part's PhilHealth credits come one row per item as well, with the
 -- department they are the share of (Department: the revenue code of the stay's charges that the
--- item names, else NULL); the hospital part's payments one line a row (RefNum, TransDate), oldest
--- first. Description: a charge's revenue name, else its code; a credit's revenue name, else its
--- discount kind's, else its code; the hospital part's 'VT' credit (its VAT exemption) is named as 'VE'.
--- The lines are first gathered by revenue code, item, debit/credit and ledger group (a payment line
--- alone): the view decides a line's part and kind by those columns (and the stay's doctors), so each
--- gathering is of one part and kind, and the view's rules run once a gathering rather than once a line.
+-- item names, else NULL); the hospital part's payments, a refund voucher's lines among them, one
+-- line a row (RefNum, TransDate), oldest first. Description: a charge's revenue name, else its code;
+-- a credit's revenue name, else its discount kind's, else its code; the hospital part's 'VT' credit
+-- (its VAT exemption) is named as 'VE'. The lines are gathered by the class the view gives each (its
+-- part and kind), never by their code's debit/credit and ledger group alone: a voucher's take-back
+-- under a department's code is a payment given back, not a charge of that department.
 -- @IDNum VARCHAR(15)
-WITH lines AS (SELECT Part, DoctorID, Kind, RevenueID, ItemID, TransID, RefNum, TransDate,
-                      tsql_sum(Amount) AS Amount, tsql_sum(Due) AS Due
-                 FROM vwBillStayLines
-                WHERE IDNum = @IDNum
-                GROUP BY RevenueID, ItemID, DrCr, Lgrp, CASE WHEN Lgrp = 'S' THEN TransID END),
-     g AS (SELECT Part, DoctorID, Kind, RevenueID,
+WITH g AS (SELECT Part, DoctorID, Kind, RevenueID,
                   CASE WHEN Part = 'H' AND Kind = 'PHIC' THEN ItemID ELSE '' END AS ItemID,
                   CASE WHEN Part = 'H' AND Kind = 'Payment' THEN TransID END AS TransID,
-                  RefNum, TransDate, tsql_sum(Amount) AS Amount, tsql_sum(Due) AS Due
-             FROM lines
+                  min(RefNum) AS RefNum, min(TransDate) AS TransDate, tsql_sum(Amount) AS Amount, tsql_sum(Due) AS Due
+             FROM vwBillStayLines
+            WHERE IDNum = @IDNum
             GROUP BY Part, DoctorID, Kind, RevenueID,
                      CASE WHEN Part = 'H' AND Kind = 'PHIC' THEN ItemID ELSE '' END,
                      CASE WHEN Part = 'H' AND Kind = 'Payment' THEN TransID END)

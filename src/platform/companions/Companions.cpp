@@ -52,13 +52,13 @@ db::Money summarized(db::Connection &c, const char *procedure, const char *colum
 }
 
 // One statement that changes the stay's row only from the expected state, in a transaction of its
-// own that first asks whether the clerk may still close and recall bills (he is shown why not);
-// true when it changed the row.
-std::optional<bool> changeBillState(db::Connection &c, const QString &employeeCode, const db::Statement &statement)
+// own that first asks whether the login signed in on the connection may still close and recall bills
+// (he is shown why not); true when it changed the row.
+std::optional<bool> changeBillState(db::Connection &c, const db::Statement &statement)
 {
     c.beginTrans();
     try {
-        if (const QString refusal = passSaveGate(c, employeeCode, Save::Close); !refusal.isEmpty()) {
+        if (const QString refusal = passSaveGate(c, c.signedLogin(), Save::Close); !refusal.isEmpty()) {
             c.rollbackTrans();
             ui::msgBox(refusal, refusal == notAllowedText() ? ui::Icon::Information : ui::Icon::Exclamation);
             return std::nullopt;
@@ -109,7 +109,7 @@ db::Money clsBilling::TotalBill(const QString &idNum) const
 
 bool clsBilling::CloseBill(const QString &idNum, const QString &, const QString &, const QString &, const QString &employeeCode)
 {
-    const std::optional<bool> closed = changeBillState(requireConnection(), employeeCode,
+    const std::optional<bool> closed = changeBillState(requireConnection(),
         db::Statement("Billing..sp_Billing_CloseBill ?, ?").arg(idNum).arg(employeeCode));
     if (!closed)
         return false;
@@ -124,9 +124,9 @@ void tellAlreadyClosed(const QString &idNum)
                ui::Icon::Exclamation, QStringLiteral("Notification"));
 }
 
-bool clsBilling::RecallBill(const QString &idNum, const QString &, const QString &, const QString &, const QString &employeeCode)
+bool clsBilling::RecallBill(const QString &idNum, const QString &, const QString &, const QString &, const QString &)
 {
-    const std::optional<bool> recalled = changeBillState(requireConnection(), employeeCode,
+    const std::optional<bool> recalled = changeBillState(requireConnection(),
         db::Statement("Billing..sp_Billing_RecallBill ?").arg(idNum));
     if (!recalled)
         return false;

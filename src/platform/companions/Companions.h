@@ -142,11 +142,13 @@ public:
     db::Money TotalBill(const QString &idNum) const;
     // Closes the bill: the stay's billing date (the server's time) and billing clerk, in one
     // transaction. Refused, with a message, when the stay is already billed (another station was
-    // first) or not on file, or when the clerk (employeeCode) may no longer close bills; false then.
+    // first) or not on file, or when the login signed in on the connection may no longer close
+    // bills; false then. employeeCode is recorded as the billing clerk.
     bool CloseBill(const QString &idNum, const QString &dischargeDateText, const QString &billingDateText,
                    const QString &hospNum, const QString &employeeCode);
     // Reopens a billed stay: clears its billing date and clerk, in one transaction. Refused, with a
-    // message, when the stay is open already or the clerk may no longer recall bills; false then.
+    // message, when the stay is open already or the login signed in may no longer recall bills;
+    // false then.
     bool RecallBill(const QString &idNum, const QString &dischargeDateText, const QString &billingDateText,
                     const QString &serverDate, const QString &employeeCode);
     // --- end of the billing screens' members ---

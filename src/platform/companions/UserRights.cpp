@@ -100,9 +100,9 @@ db::Statement saveRightsCall(const QString &call, const QStringList &leading, co
     return statement;
 }
 
-db::Statement saveRightsStatement(const QString &editor, const QString &user, const RightsModule &module, const QSet<QString> &on)
+db::Statement saveRightsStatement(const db::SignedLogin &editor, const QString &user, const RightsModule &module, const QSet<QString> &on)
 {
-    return saveRightsCall(QStringLiteral("BILLING..sp_Billing_SaveUserRights"), {editor, user}, module, on);
+    return saveRightsCall(QStringLiteral("BILLING..sp_Billing_SaveUserRights"), {editor.userId, editor.employeeCode, user}, module, on);
 }
 
 QString notAllowedText() { return QStringLiteral("Sorry you are not allowed to process this option"); }
@@ -129,14 +129,17 @@ bool holdsAnyLetter(const QString &letters, const QString &held)
     return false;
 }
 
-QString rightRefusal(db::Connection &c, const QString &employeeCode, const Right &right)
+QString rightRefusal(db::Connection &c, const db::SignedLogin &login, const Right &right)
 {
-    if (employeeCode.trimmed().isEmpty())
+    if (login.userId.trimmed().isEmpty() || login.employeeCode.trimmed().isEmpty())
         return inactiveUserText();
+    // The login's own row: a user removed, renamed or given another code since is gone, whoever
+    // holds his code now.
     db::Recordset rs = c.execute(db::Statement("SELECT u.Active AS UserActive, u.UserRights AS UserLetters, s.* FROM Billing..tbSecUser u"
                                                " LEFT JOIN Billing..tbFinancialUserSettings s ON s.UserID = u.EmployeeCode AND s.FormType = '2'"
-                                               " WHERE u.EmployeeCode = ?")
-                                     .arg(employeeCode));
+                                               " WHERE u.UserID = ? AND u.EmployeeCode = ?")
+                                     .arg(login.userId)
+                                     .arg(login.employeeCode));
     if (rs.eof() || !rs.value(QStringLiteral("UserActive")).toBool())
         return inactiveUserText();
     if (!right.letters.isEmpty() && !holdsAnyLetter(right.letters, rs.text(QStringLiteral("UserLetters"))))
@@ -266,9 +269,9 @@ Opening saveOpening(Save save)
 
 Right saveRight(Save save) { return openingRight(saveOpening(save)); }
 
-QString passSaveGate(db::Connection &c, const QString &employeeCode, Save save)
+QString passSaveGate(db::Connection &c, const db::SignedLogin &login, Save save)
 {
-    const QString refusal = rightRefusal(c, employeeCode, saveRight(save));
+    const QString refusal = rightRefusal(c, login, saveRight(save));
     if (refusal.isEmpty())
         c.markGatePassed();
     return refusal;

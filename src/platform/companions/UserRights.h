@@ -38,9 +38,10 @@ const RightsBox *rightsBox(int index);
 const QStringList &rightsColumns();
 
 // The save of one user's rights row of a module: the flag columns named in `on` set, every other 0.
-// The program's goes through sp_Billing_SaveUserRights, which refuses an editor (his employee code)
-// who may not edit rights; `call` names another procedure taking the same flags after `leading`.
-db::Statement saveRightsStatement(const QString &editor, const QString &user, const RightsModule &module, const QSet<QString> &on);
+// The program's goes through sp_Billing_SaveUserRights, which refuses an editor (the login signed in:
+// his user ID and employee code) who may not edit rights; `call` names another procedure taking the
+// same flags after `leading`.
+db::Statement saveRightsStatement(const db::SignedLogin &editor, const QString &user, const RightsModule &module, const QSet<QString> &on);
 db::Statement saveRightsCall(const QString &call, const QStringList &leading, const RightsModule &module, const QSet<QString> &on);
 
 // The refusals of a save, as the clerk reads them.
@@ -60,10 +61,12 @@ struct Right {
 // True when any one of the letters occurs in the held letters (case-sensitive).
 bool holdsAnyLetter(const QString &letters, const QString &held);
 
-// Why a right is refused to the user now, read afresh from the database (inside the save's
-// transaction where it has one): his login user gone or disabled, his rights row without the flag,
-// or his login user without any of the letters; empty when he holds it.
-QString rightRefusal(db::Connection &c, const QString &employeeCode, const Right &right);
+// Why a right is refused to the login signed in now, read afresh from the database (inside the
+// save's transaction where it has one): his login user gone, disabled, renamed or given another
+// employee code since the login (the row is read by its user ID and code as at the login, never by
+// the code alone, which another user may hold now), his rights row without the flag, or his login
+// user without any of the letters; empty when he holds it.
+QString rightRefusal(db::Connection &c, const db::SignedLogin &login, const Right &right);
 
 // What opens a clerk's window or tab. The right each needs is stated once, beside the gate
 // (kOpenings in UserRights.cpp): the opening reads it there (core/Rights.cpp, the screens' letters),
@@ -150,7 +153,7 @@ Right saveRight(Save save);
 // The gate: the first statement of the save's transaction on c. It reads the user's login user and
 // rights row there and answers the refusal; passed (empty), the connection lets the transaction's
 // writes through to its end.
-QString passSaveGate(db::Connection &c, const QString &employeeCode, Save save);
+QString passSaveGate(db::Connection &c, const db::SignedLogin &login, Save save);
 
 // The kinds of writes that need no gate, each with its reason (UserRights.cpp, beside the gate).
 // While an UngatedWrite lives its connection's writes are of that kind.

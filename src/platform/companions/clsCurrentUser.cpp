@@ -67,6 +67,8 @@ void clsCurrentUser::logRefusal(const QString &employeeCode, const QString &rema
 bool clsCurrentUser::login(const QString &userId, const QString &password)
 {
     m_connected = false;
+    // Until this login succeeds nobody is signed in: the gate refuses every save.
+    SQLConnection().setSignedLogin({});
     const QString id = userId.trimmed();
     db::Recordset rs = SQLConnection().execute(
         db::Statement("SELECT UserID, EmployeeCode, EmployeeName, Position, DepartmentCode, UserRights, CheckUserSettings,"
@@ -108,7 +110,9 @@ bool clsCurrentUser::login(const QString &userId, const QString &password)
     m_userRights = rs.text(QStringLiteral("UserRights"));
     m_checkUserSettings = rs.value(QStringLiteral("CheckUserSettings")).toBool();
     m_connected = true;
-    // Signed in: every write of his passes the save gate or is of a kind it does not need.
+    // Signed in: every write of his passes the save gate or is of a kind it does not need, and the
+    // gate reads this login user's row, by its ID and its code as they are now.
+    SQLConnection().setSignedLogin({rs.text(QStringLiteral("UserID")), m_employeeCode});
     SQLConnection().requireGate(&ungatedWriteText);
     return true;
 }

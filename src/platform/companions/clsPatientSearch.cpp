@@ -70,7 +70,9 @@ bool clsPatientMaster::LoadPatient(const QString &hospNum)
 bool clsAdmission::OpenAdmission(const QString &admissionNumber, const QString &hospNum)
 {
     db::Recordset rs = require(m_connection).execute(db::Statement(
-        "SELECT p.*, c.Company AS CompanyName, r.RoomClassID, r.RoomRate, d.LastName AS DrLastName,"
+        "SELECT p.*, c.Company AS CompanyName, r.RoomClassID,"
+        // A closed stay's rate as its close kept it: the rate it was charged, on its statements too.
+        " (SELECT k.RoomRate FROM Billing..fn_StayRoomRates(?) k WHERE k.RoomID = p.RoomID) AS RoomRate, d.LastName AS DrLastName,"
         " d.FirstName AS DrFirstName, d.MiddleName AS DrMiddleName, s.Description AS ServiceDescription,"
         " m.LastName AS PxLastName, m.FirstName AS PxFirstName, m.MiddleName AS PxMiddleName,"
         " m.HouseStreet AS PxHouseStreet, m.Barangay AS PxBarangay, m.ZipCode AS PxZipCode, a.Town AS PxTown,"
@@ -82,7 +84,7 @@ bool clsAdmission::OpenAdmission(const QString &admissionNumber, const QString &
         " LEFT JOIN Build_File..tbCoService s ON s.ServiceID = p.ServiceID"
         " LEFT JOIN Patient_Data..tbMaster m ON m.HospNum = p.HospNum"
         " LEFT JOIN Build_File..tbCoAddress a ON a.ZipCode = m.ZipCode"
-        " WHERE p.IDNum = ? AND p.HospNum = ?").arg(admissionNumber).arg(hospNum));
+        " WHERE p.IDNum = ? AND p.HospNum = ?").arg(admissionNumber).arg(admissionNumber).arg(hospNum));
     static_cast<AdmissionData &>(*this) = AdmissionData();
     if (rs.eof())
         return false;

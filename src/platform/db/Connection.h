@@ -10,8 +10,16 @@
 
 #include <functional>
 #include <memory>
+#include <utility>
 
 namespace db {
+
+// Who signed in on a connection: his login user's key (the user ID) and the employee code that user
+// had at the login. Both empty on a connection nobody signed in on.
+struct SignedLogin {
+    QString userId;
+    QString employeeCode;
+};
 
 // The program's one database connection. Statements run on the user-interface thread; a refused
 // statement throws DbError, whose description is also kept as lastError().
@@ -81,6 +89,10 @@ public:
     // each row as it is written, and what the statement wrote is undone; on the server the tables a
     // statement would write are read from its text before it is sent (WrittenTables), and it is not.
     void requireGate(std::function<QString(const QString &table)> refusal);
+    // The login signed in on this connection, set by the login component with requireGate: the gate
+    // reads that login user's row by its key and its code as they were at the login.
+    void setSignedLogin(SignedLogin login) { m_signedLogin = std::move(login); }
+    const SignedLogin &signedLogin() const { return m_signedLogin; }
     // Told of every row a statement writes to the hospital's databases outside the gate and outside
     // an UngatedWrites: the connection, the statement (nullptr for a script run on the backend) and
     // the table (a test's recorder). It answers true for a write that is a test's own set-up, which
@@ -123,6 +135,7 @@ private:
     int m_gateLevel = 0;  // the transaction depth the gate was passed at; 0: not passed
     int m_ungated = 0;
     std::function<QString(const QString &table)> m_gateRefusal;  // set: the signed-in user's connection
+    SignedLogin m_signedLogin;
     const Statement *m_running = nullptr;  // the statement under way, for the write watch
     std::function<bool()> m_waiting;  // of the innermost long read that gave one
     bool m_inWaiting = false;

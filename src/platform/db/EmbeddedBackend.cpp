@@ -1132,7 +1132,7 @@ bool EmbeddedBackend::routineWrites(const std::shared_ptr<const Routine> &routin
         // Read as the server backend reads a procedure it sends; a C++ one that does not say what
         // it runs is taken to write.
         const auto written = routine->nativeProcedure ? procedureWrites(m_routines, routine->database, routine->name)
-                                                      : std::optional(readWrites(routine->body, SqlDialect::Engine).tables);
+                                                      : readTables(routine->body, SqlDialect::Engine);
         found = m_routineWrites.insert(routine.get(), {routine, !written || !written->isEmpty()});
     }
     return found->second;

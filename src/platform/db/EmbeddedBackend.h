@@ -90,6 +90,10 @@ public:
     void setSchemaWork(bool on) { m_schemaWork = on; }
     // What the upgrade steps run by this opening had to say (what they dropped or mended).
     const QStringList &upgradeNotes() const { return m_upgradeNotes; }
+    // Keeps what a close keeps (the revenue codes, the room rates) for each closed stay that keeps
+    // none of it, such as one written closed by another road than the close (the generator): the
+    // upgrade step closed-stays-kept. Returns what it kept, empty when every closed stay keeps it.
+    QStringList keepClosedStays();
 
     // What the clerk reads when a database file finds no room on its disk.
     static QString diskFullText();
@@ -169,7 +173,9 @@ private:
     void removeStaleSuperJournals();
     void guardNumberColumns();
     void guardEngineNumbers();
-    void runAttachedUpgradeSteps(const QString &scripts);
+    // The steps named "<name>.routines" read the registered functions: they run after them.
+    void runAttachedUpgradeSteps(const QString &scripts, bool afterRoutines);
+    Recordset runUpgradeStep(const QString &scripts, const QString &step);
     void guardLedger(const QString &scripts);
     Recordset executeOnce(const Statement &statement, const Translation &translation);
     QString declaredType(const QString &database, const QString &table, const QString &column);

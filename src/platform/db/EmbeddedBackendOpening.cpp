@@ -26,6 +26,7 @@
 #include <cstring>
 #include <limits>
 #include <mutex>
+#include <utility>
 
 namespace db {
 
@@ -55,6 +56,9 @@ bool makeOwnerOnlyFolder(const QString &folder)
 }
 
 namespace {
+
+// How long the opening waits for a file another program holds (a save, a report's step).
+constexpr int kOpeningWaitMs = 10000;
 
 // The system's error of the last write, truncation, sync or opening of a file the system refused
 // this thread: the engine reads the system's error only after it has rolled the transaction back,
@@ -190,9 +194,21 @@ QString superJournalNamedBy(const QString &journal)
 
 // Why a database file could not be read, in words a clerk can pass on: the engine's message, and
 // what it means when a journal left by an interrupted save cannot be rolled back.
+// A file another program kept busy past the opening's wait: in use, not damaged.
+QString busyFileText(const QString &database, const QString &path)
+{
+    return QStringLiteral("Cannot open database \"%1\": another program (a station saving, a report, billing-db check or an "
+                          "upgrade) kept the file '%2' busy for %3 seconds. The file is not damaged and nothing was changed; "
+                          "try again in a moment.")
+        .arg(database, QDir::toNativeSeparators(path))
+        .arg(kOpeningWaitMs / 1000);
+}
+
 [[noreturn]] void failReading(sqlite3 *db, int rc)
 {
     const char *path = sqlite3_db_filename(db, "main");
+    if ((rc & 0xff) == SQLITE_BUSY || (rc & 0xff) == SQLITE_LOCKED)
+        throw DbError(busyFileText(QFileInfo(QString::fromUtf8(path ? path : "")).completeBaseName(), QString::fromUtf8(path ? path : "")), rc);
     QString message = QStringLiteral("Cannot read the database file '%1': %2")
                           .arg(QDir::toNativeSeparators(QString::fromUtf8(path ? path : "")), QString::fromUtf8(sqlite3_errmsg(db)));
     if (rc == SQLITE_READONLY_ROLLBACK || rc == SQLITE_READONLY_RECOVERY)
@@ -427,16 +443,20 @@ int installSchema(sqlite3 *db, const QString &database, const QString &scripts, 
         return version;
     // Another program may bring the file up at the same moment: the work takes the write lock first
     // and reads the version again under it, so that one of them does it and the other finds it done.
-    if (const int rc = sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr); rc != SQLITE_OK)
+    if (const int rc = sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr); rc != SQLITE_OK) {
+        if ((rc & 0xff) == SQLITE_BUSY)
+            throw DbError(busyFileText(database, QString::fromUtf8(sqlite3_db_filename(db, "main"))), rc);
         throw DbError(QStringLiteral("Cannot open database \"%1\": %2").arg(database, QString::fromUtf8(sqlite3_errstr(rc))), rc);
+    }
     const auto rollback = qScopeGuard([db] {
         if (!sqlite3_get_autocommit(db))
             sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
     });
     const auto commit = [db, &database] {
         if (const int rc = sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr); rc != SQLITE_OK)
-            throw DbError((rc & 0xff) == SQLITE_FULL ? EmbeddedBackend::diskFullText()
-                                                     : QStringLiteral("Cannot open database \"%1\": %2").arg(database, QString::fromUtf8(sqlite3_errstr(rc))),
+            throw DbError((rc & 0xff) == SQLITE_FULL   ? EmbeddedBackend::diskFullText()
+                          : (rc & 0xff) == SQLITE_BUSY ? busyFileText(database, QString::fromUtf8(sqlite3_db_filename(db, "main")))
+                                                       : QStringLiteral("Cannot open database \"%1\": %2").arg(database, QString::fromUtf8(sqlite3_errstr(rc))),
                           rc);
     };
     version = userVersion(db);
@@ -670,7 +690,7 @@ std::unique_ptr<EmbeddedBackend> EmbeddedBackend::openHere(const QString &folder
         }
         files.push_back(file);
         // Another station may be saving: every read below waits for it, as the program's own reads do.
-        sqlite3_busy_timeout(file, 10000);
+        sqlite3_busy_timeout(file, kOpeningWaitMs);
         // The engine opens a file it may not write for reading only, without a word: every save would
         // fail later. Say so now, naming the file.
         if (sqlite3_db_readonly(file, "main") == 1)
@@ -713,7 +733,7 @@ std::unique_ptr<EmbeddedBackend> EmbeddedBackend::openHere(const QString &folder
         }
         if (!existed)
             restrictToOwner(catalog);
-        sqlite3_busy_timeout(opened, 10000);
+        sqlite3_busy_timeout(opened, kOpeningWaitMs);
         return opened;
     };
     sqlite3 *db = openCatalog();
@@ -746,17 +766,18 @@ std::unique_ptr<EmbeddedBackend> EmbeddedBackend::openHere(const QString &folder
     backend->settleIdentity();
     backend->m_created = creating;
     backend->guardNumberColumns();
-    backend->runAttachedUpgradeSteps(options.scripts);
-    backend->guardEngineNumbers();
-    backend->guardLedger(options.scripts);
-    // The finder's searches read the patient file all over: reads from a memory map instead of a
-    // system call per page, where the engine allows one (it ignores the setting otherwise).
-    backend->exec("PRAGMA Patient_Data.mmap_size = 4294967296;");
+    backend->runAttachedUpgradeSteps(options.scripts, false);
     backend->m_routineRoots.push_back(options.scripts);
     if (options.scripts != QLatin1String(":/database"))
         backend->m_routineRoots.push_back(QStringLiteral(":/database"));
     registerNativeRoutines();
     backend->rebuildRoutines();
+    backend->runAttachedUpgradeSteps(options.scripts, true);
+    backend->guardEngineNumbers();
+    backend->guardLedger(options.scripts);
+    // The finder's searches read the patient file all over: reads from a memory map instead of a
+    // system call per page, where the engine allows one (it ignores the setting otherwise).
+    backend->exec("PRAGMA Patient_Data.mmap_size = 4294967296;");
     return backend;
 }
 
@@ -1026,7 +1047,7 @@ void EmbeddedBackend::guardEngineNumbers()
         exec(triggers.toUtf8().constData());
 }
 
-void EmbeddedBackend::runAttachedUpgradeSteps(const QString &scripts)
+void EmbeddedBackend::runAttachedUpgradeSteps(const QString &scripts, bool afterRoutines)
 {
     // An upgrade that reads another database than its own leaves a step in Billing.tbBillUpgradeStep
     // (upgrades/Billing/<step>.sql); it runs here, with every file attached, in one transaction with
@@ -1040,14 +1061,12 @@ void EmbeddedBackend::runAttachedUpgradeSteps(const QString &scripts)
     const auto schemaWorkDone = qScopeGuard([this] { m_schemaWork = false; });
     for (int row = 0; row < steps.recordCount(); ++row) {
         const QString step = steps.valueAt(row, 0).toString();
-        QString path = scripts + QStringLiteral("/upgrades/Billing/") + step + QStringLiteral(".sql");
-        if (!QFileInfo::exists(path))
-            path = QStringLiteral(":/database/upgrades/Billing/") + step + QStringLiteral(".sql");
-        const QByteArray script = readScript(path, QStringLiteral("Billing"));
+        if (step.endsWith(QLatin1String(".routines")) != afterRoutines)
+            continue;
         exec("BEGIN IMMEDIATE");
         try {
             if (run(QStringLiteral("SELECT count(*) FROM Billing.tbBillUpgradeStep WHERE Step = ?"), {SqlValue::text(step)}).value(0).toInt() > 0) {
-                const Recordset note = run(QString::fromUtf8(script), {});
+                const Recordset note = runUpgradeStep(scripts, step);
                 for (int row = 0; row < note.recordCount() && note.fieldCount() > 0; ++row)
                     m_upgradeNotes.push_back(note.valueAt(row, 0).toString());
                 run(QStringLiteral("DELETE FROM Billing.tbBillUpgradeStep WHERE Step = ?"), {SqlValue::text(step)});
@@ -1058,6 +1077,33 @@ void EmbeddedBackend::runAttachedUpgradeSteps(const QString &scripts)
                 sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
             throw DbError(QStringLiteral("Upgrading database 'Billing' (%1) failed: %2").arg(step, e.description()));
         }
+    }
+}
+
+Recordset EmbeddedBackend::runUpgradeStep(const QString &scripts, const QString &step)
+{
+    QString path = scripts + QStringLiteral("/upgrades/Billing/") + step + QStringLiteral(".sql");
+    if (!QFileInfo::exists(path))
+        path = QStringLiteral(":/database/upgrades/Billing/") + step + QStringLiteral(".sql");
+    return run(QString::fromUtf8(readScript(path, QStringLiteral("Billing"))), {});
+}
+
+QStringList EmbeddedBackend::keepClosedStays()
+{
+    const bool schemaWork = std::exchange(m_schemaWork, true);
+    const auto schemaWorkDone = qScopeGuard([this, schemaWork] { m_schemaWork = schemaWork; });
+    exec("BEGIN IMMEDIATE");
+    try {
+        const Recordset note = runUpgradeStep(m_routineRoots.value(0, QStringLiteral(":/database")), QStringLiteral("closed-stays-kept.routines"));
+        exec("COMMIT");
+        QStringList out;
+        for (int row = 0; row < note.recordCount() && note.fieldCount() > 0; ++row)
+            out.push_back(note.valueAt(row, 0).toString());
+        return out;
+    } catch (...) {
+        if (!sqlite3_get_autocommit(m_db))
+            sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
+        throw;
     }
 }
 

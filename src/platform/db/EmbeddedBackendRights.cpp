@@ -1,7 +1,8 @@
 // What a statement on the embedded connection may do, decided by the engine when it prepares the
 // statement (and every trigger program the statement fires), whatever path the text came by:
 // - the kept balance (Billing.tbBillBalance) is written by the ledger's triggers alone, and a
-//   closed stay's kept revenue codes (Billing.tbBillClosedRevenueCode) by its close and recall alone;
+//   closed stay's kept revenue codes and room rates (Billing.tbBillClosedRevenueCode,
+//   tbBillClosedRoomRate) by its close and recall alone;
 // - the program's statements change no table, view, index or trigger, attach or detach no file and
 //   change no setting of the engine: creation and upgrade have their own path. A temporary table of
 //   the statement's own (#name) may be made and dropped;
@@ -32,16 +33,23 @@ bool isKeptBalance(const char *table, const char *database)
     return table && database && sqlite3_stricmp(table, "tbBillBalance") == 0 && sqlite3_stricmp(database, "Billing") == 0;
 }
 
-// The triggers that keep a stay's revenue codes as its close found them and let them go at its
-// recall (database/guards/closed-bill-records.sql).
+// The triggers that keep a stay's revenue codes and room rates as its close found them and let them
+// go at its recall (database/guards/closed-bill-records.sql).
 bool isCloseTrigger(const char *trigger)
 {
     return trigger && (sqlite3_stricmp(trigger, "closed_bill_codes_tbPatient") == 0 || sqlite3_stricmp(trigger, "closed_bill_codes_tbOutPatient") == 0);
 }
 
-bool isKeptCodes(const char *table, const char *database)
+// What a closed stay's close keeps: how a refused write names it; null for another table.
+const char *keptByClose(const char *table, const char *database)
 {
-    return table && database && sqlite3_stricmp(table, "tbBillClosedRevenueCode") == 0 && sqlite3_stricmp(database, "Billing") == 0;
+    if (!table || !database || sqlite3_stricmp(database, "Billing") != 0)
+        return nullptr;
+    if (sqlite3_stricmp(table, "tbBillClosedRevenueCode") == 0)
+        return "A stay's revenue codes (Billing..tbBillClosedRevenueCode)";
+    if (sqlite3_stricmp(table, "tbBillClosedRoomRate") == 0)
+        return "A stay's room rates (Billing..tbBillClosedRoomRate)";
+    return nullptr;
 }
 
 // A temporary table a statement makes for itself: `#name`, as `select ... into #name` writes it.
@@ -123,10 +131,9 @@ int EmbeddedBackend::authorize(void *self, int action, const char *first, const 
                                       "or remove the stay's lines in Billing..tbBillDailyBill instead.");
         return SQLITE_DENY;
     }
-    if ((action == SQLITE_INSERT || action == SQLITE_UPDATE || action == SQLITE_DELETE) && isKeptCodes(first, database)
-        && !isCloseTrigger(trigger) && !b->m_schemaWork) {
-        b->m_refusal = QStringLiteral("A stay's revenue codes (Billing..tbBillClosedRevenueCode) are kept by its close alone: close or "
-                                      "recall the bill instead.");
+    if (const char *kept = keptByClose(first, database);
+        kept && (action == SQLITE_INSERT || action == SQLITE_UPDATE || action == SQLITE_DELETE) && !isCloseTrigger(trigger) && !b->m_schemaWork) {
+        b->m_refusal = QStringLiteral("%1 are kept by its close alone: close or recall the bill instead.").arg(QLatin1String(kept));
         return SQLITE_DENY;
     }
     if (b->m_programStatements > 0 && !b->m_schemaWork) {

@@ -82,9 +82,9 @@ void registerNativeRoutines()
                                 },
                                 {QStringLiteral("sp_Search_PCSO_Certificate.1"), QStringLiteral("sp_Search_PCSO_Certificate.3"),
                                  QStringLiteral("sp_Search_PCSO_Certificate.4")});
-        // A rights save through the suite's procedure, refused unless its editor (the first
-        // argument) may edit User Settings.
-        QString rights = QStringLiteral("-- @EditorCode VARCHAR(20)\n-- @UserID VARCHAR(20)\n");
+        // A rights save through the suite's procedure, refused unless its editor (the first two
+        // arguments: the login's user ID and employee code) may edit User Settings.
+        QString rights = QStringLiteral("-- @EditorUserID VARCHAR(20)\n-- @EditorCode VARCHAR(20)\n-- @UserID VARCHAR(20)\n");
         for (const char *flag : {"Verify", "Reports", "BuildFile", "Discharge", "Consolidate", "PartitionAccount", "UpdateAccount", "SOA",
                                  "UpdateBill", "AdjustBill", "ClearanceSlip", "ClearanceOverride", "HPBS", "RevokeHBPS", "PaymentRequest",
                                  "ComputeDiscount", "ORCancellation", "Refund", "ComputerizedOR", "ManualOR", "TemporaryOR", "MasterFile",
@@ -94,8 +94,8 @@ void registerNativeRoutines()
                                  "-- @UnusedText VARCHAR(10) = '0'\n");
         registerNativeProcedure(billing, QStringLiteral("sp_Billing_SaveUserRights"), rights,
                                 [billing](EmbeddedBackend &b, const QVector<SqlValue> &a) {
-                                    b.callProcedure(billing, QStringLiteral("sp_Billing_SaveUserRights.check"), {a.value(0)});
-                                    return b.callProcedure(billing, QStringLiteral("spBilling_SaveUserSettings"), a.mid(1));
+                                    b.callProcedure(billing, QStringLiteral("sp_Billing_SaveUserRights.check"), {a.value(0), a.value(1)});
+                                    return b.callProcedure(billing, QStringLiteral("spBilling_SaveUserSettings"), a.mid(2));
                                 },
                                 {QStringLiteral("sp_Billing_SaveUserRights.check"), QStringLiteral("spBilling_SaveUserSettings")});
         return true;

@@ -65,19 +65,33 @@ public:
                 ++k;
                 continue;
             }
-            if (m_dialect == SqlDialect::Server && (word(k, u"exec") || word(k, u"execute"))) {
+            if (start && m_dialect == SqlDialect::Engine && !isStatementWord(m_tokens[k].view(m_text))) {
+                // A statement of a word the engine's files do not begin with cannot be read.
+                unread(k);
+                ++k;
+            } else if (m_dialect == SqlDialect::Server && (word(k, u"exec") || word(k, u"execute"))) {
                 k = exec(k + 1);
             } else if (word(k, u"insert") && !punct(k + 1, u"(")) {
                 k = insert(k + 1);
             } else if (word(k, u"replace") && word(k + 1, u"into")) {
                 k = written(k + 2);
-            } else if (word(k, u"update") && !punct(k + 1, u"(") && !afterAny(k, {u"do", u"for", u"on", u"after", u"before", u"of"})) {
+            } else if (word(k, u"update") && !punct(k + 1, u"(")) {
+                // Read by what follows, whatever comes before (SET NOCOUNT ON needs no semicolon):
+                // a name is the table written; a keyword makes it a trigger's event, a cursor's FOR
+                // UPDATE, a key's ON UPDATE, MERGE's or an upsert's action, none a statement.
                 k = written(conflictOrTop(k + 1), true);
-            } else if (word(k, u"delete") && !punct(k + 1, u"(") && !afterAny(k, {u"on", u"after", u"before", u"of"})) {
+            } else if (word(k, u"delete") && !punct(k + 1, u"(")) {
                 int at = conflictOrTop(k + 1);
                 if (word(at, u"from"))
                     ++at;
                 k = written(at, true);
+            } else if (word(k, u"writetext") || word(k, u"updatetext")) {
+                k = textColumn(k);
+            } else if ((word(k, u"enable") || word(k, u"disable")) && word(k + 1, u"trigger")) {
+                k = triggers(k + 2);
+            } else if (unreadable(k)) {
+                unread(k);
+                ++k;
             } else if (word(k, u"merge") && !punct(k + 1, u"(")) {
                 int at = conflictOrTop(k + 1);
                 if (word(at, u"into"))
@@ -103,12 +117,66 @@ private:
     {
         return k >= 0 && k < m_tokens.size() && m_tokens[k].type == SqlToken::Type::Punct && m_tokens[k].view(m_text) == p;
     }
-    bool afterAny(int k, std::initializer_list<QStringView> words) const
+    bool anyOf(int k, std::initializer_list<QStringView> words) const
     {
         for (const QStringView w : words)
-            if (word(k - 1, w))
+            if (word(k, w))
                 return true;
         return false;
+    }
+
+    // A statement whose writes the reader cannot tell (the server's maintenance, security and bulk
+    // statements; the engine's own file and schema statements): a write of what it names, unknown.
+    bool unreadable(int k) const
+    {
+        if (anyOf(k, {u"kill", u"dbcc", u"checkpoint", u"backup", u"restore", u"grant", u"deny", u"revoke", u"shutdown",
+                      u"reconfigure", u"setuser"}))
+            return true;
+        // BULK INSERT is read as an INSERT.
+        if (word(k, u"bulk") && !word(k + 1, u"insert"))
+            return true;
+        return m_dialect == SqlDialect::Engine && anyOf(k, {u"pragma", u"attach", u"detach", u"vacuum", u"reindex", u"analyze"});
+    }
+    void unread(int k)
+    {
+        const QString w = m_tokens[k].view(m_text).toString().toUpper();
+        if (!m_out.unread.contains(w))
+            m_out.unread << w;
+    }
+
+    // WRITETEXT and UPDATETEXT (at `statement`): [BULK] table.column, the table written; unread
+    // without a column.
+    int textColumn(int statement)
+    {
+        int k = statement + 1;
+        if (word(k, u"bulk"))
+            ++k;
+        QStringList parts;
+        const int after = name(k, parts);
+        if (parts.size() < 2 || parts.constLast().isEmpty()) {
+            unread(statement);
+            return after > k ? after : k;
+        }
+        parts.removeLast();
+        note(m_out.tables, objectName(parts), own(objectName(parts)));
+        return after;
+    }
+
+    // ENABLE or DISABLE TRIGGER names ON table: the table's design changes; ON DATABASE or ALL
+    // SERVER, or no table read, cannot be read.
+    int triggers(int k)
+    {
+        const int from = k;
+        while (k < m_tokens.size() && !word(k, u"on") && !punct(k, u";"))
+            ++k;
+        QStringList parts;
+        const int after = word(k, u"on") ? name(k + 1, parts) : k;
+        if (parts.isEmpty() || anyOf(k + 1, {u"database", u"all"})) {
+            unread(from - 2);
+            return after > k ? after : k;
+        }
+        note(m_out.tables, objectName(parts), own(objectName(parts)));
+        return after;
     }
     bool namePart(int k) const
     {
@@ -161,16 +229,22 @@ private:
         return false;
     }
 
-    // A clause word where a name was looked for: no table (MERGE's "THEN UPDATE SET", "INSERT VALUES").
+    // A keyword where a name was looked for: no table (MERGE's "THEN UPDATE SET", "INSERT VALUES", a
+    // trigger's "AFTER UPDATE ON", "FOR DELETE, UPDATE AS", "NOT FOR REPLICATION", a key's "ON DELETE
+    // CASCADE", a cursor's "FOR UPDATE OF"); a word that begins a statement is no name either.
     bool clauseWord(int k) const
     {
         if (m_tokens[k].type != SqlToken::Type::Word)
             return false;
         for (const QStringView w : {u"set", u"values", u"default", u"select", u"from", u"where", u"on", u"of", u"when", u"output",
-                                    u"as", u"with", u"using", u"top", u"into", u"or", u"exec", u"execute"})
+                                    u"as", u"with", u"using", u"top", u"into", u"or", u"exec", u"execute", u"cascade", u"restrict",
+                                    u"not", u"for", u"then", u"else", u"end"})
             if (word(k, w))
                 return true;
-        return false;
+        // ON DELETE NO ACTION
+        if (word(k, u"no") && word(k + 1, u"action"))
+            return true;
+        return isStatementWord(m_tokens[k].view(m_text));
     }
 
     // Past the engine's OR <conflict> and the server's TOP (n) [PERCENT].
@@ -358,7 +432,7 @@ std::optional<QVector<SqlObjectName>> procedureWrites(const RoutineCatalog &cata
         return tables;
     }
     if (!routine->nativeProcedure)
-        return readWrites(routine->body, SqlDialect::Engine).tables;
+        return readTables(routine->body, SqlDialect::Engine);
     if (routine->runs.isEmpty())
         return std::nullopt;
     for (const QString &run : routine->runs) {
@@ -373,6 +447,14 @@ std::optional<QVector<SqlObjectName>> procedureWrites(const RoutineCatalog &cata
 } // namespace
 
 TextWrites readWrites(const QString &text, SqlDialect dialect) { return Reader(text, dialect).read(); }
+
+std::optional<QVector<SqlObjectName>> readTables(const QString &text, SqlDialect dialect)
+{
+    TextWrites writes = readWrites(text, dialect);
+    if (writes.runsBuiltText || !writes.unread.isEmpty())
+        return std::nullopt;
+    return std::move(writes.tables);
+}
 
 std::optional<QVector<SqlObjectName>> procedureWrites(const RoutineCatalog &catalog, const QString &database, const QString &name)
 {
@@ -430,6 +512,8 @@ QVector<SqlObjectName> WrittenTables::of(const QString &text, const QString &def
     }
     if (writes.runsBuiltText)
         add({QString(), QStringLiteral("EXEC")});
+    for (const QString &statement : writes.unread)
+        add({QString(), statement});
     return *m_texts.insert(text, tables);
 }
 

@@ -35,9 +35,15 @@ struct TextWrites {
     QVector<SqlObjectName> calls;
     // It runs a text it builds (EXEC (@sql), EXEC @sql): what that writes cannot be read.
     bool runsBuiltText = false;
+    // The first words, in capitals, of its statements that may write what cannot be read from them
+    // (DBCC, GRANT, WRITETEXT without a column, ...): each is taken as a write.
+    QStringList unread;
 };
 
 TextWrites readWrites(const QString &text, SqlDialect dialect);
+// The tables a text writes; nothing when it may write what cannot be read (a text it runs, a
+// statement read as unread).
+std::optional<QVector<SqlObjectName>> readTables(const QString &text, SqlDialect dialect);
 
 // True for a word that begins a statement of the server's or the engine's own; any other word that
 // begins a statement names a procedure it calls (EXEC may be left out).

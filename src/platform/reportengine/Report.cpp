@@ -371,7 +371,7 @@ QVector<QVector<QVariant>> stepValues(db::Connection &connection, const ReportDe
     }
     if (def.steps.keyRows > 0) {
         // The keys are a short read of their own.
-        const db::Recordset keys = connection.execute(db::Statement(def.steps.keySql));
+        const db::Recordset keys = connection.execute(boundStatement(def.steps.keys, values));
         const int n = keys.recordCount();
         // Each step from its first key up to the next step's first (not included); the first from no
         // key and the last to none, so that a key listed after the keys were read is in a step too.

@@ -758,6 +758,15 @@ void Parser::resolve(ReportDefinition &def)
         set.statements.clear();
         compileSql(def, set, sql);
     }
+    if (def.steps.keyRows > 0) {
+        DataSet keys;
+        keys.name = QStringLiteral("#keys");
+        keys.line = def.steps.line;
+        compileSql(def, keys, def.steps.keySql);
+        if (keys.statements.size() != 1)
+            fail(def.steps.line, QStringLiteral("'keys' lists them by one statement in %1").arg(def.displayName()));
+        def.steps.keys = keys.statements.first();
+    }
     if (def.steps.gathers()) {
         // The steps are the detail's statements that insert into the gathered table; the last reads it.
         QVector<DataSet::Part> &parts = def.dataSets.first().statements;

@@ -59,7 +59,7 @@ struct DataSet {
 // The detail rows read in steps, each its own statement (on the embedded files each a read of its
 // own, so that another station's save waits for one step's read, not the whole): the detail's last
 // statement runs once per day of the period between two date fields (`days`), or once per range of
-// `keyRows` keys that `keySql` lists in order (`keys`), the range's first key and the next
+// `keyRows` keys that `keySql` lists in order (`keys`; it may name parameter fields), the range's first key and the next
 // range's first in two fields (none for the first range's first and the last range's next); the steps' rows are merged in `order`, the statement's own ORDER BY written as its result
 // columns, an earlier step first among rows equal in it. Or, for rows that a step cannot give whole
 // (a summary's groups span the period), the detail's statements that insert into the temporary table
@@ -73,6 +73,7 @@ struct ReadSteps {
     int endField = -1;
     int keyRows = 0;      // 0: by days
     QString keySql;
+    DataSet::Part keys;  // keySql compiled: the parameter fields it names bound
     QString startName, endName;  // by keys: the values' names, which take the positions past the parameter fields
     QVector<Key> order;
     QString gather;  // '#Name'; empty: the last statement is stepped and merged in `order`

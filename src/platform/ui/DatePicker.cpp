@@ -1,5 +1,7 @@
 #include "DatePicker.h"
 
+#include "Keyboard.h"
+
 #include <QKeyEvent>
 
 namespace ui {
@@ -166,7 +168,8 @@ void DatePicker::keyPressEvent(QKeyEvent *event)
             return;
         }
     }
-    resetTyping();
+    if (!isModifierKey(event->key()))
+        resetTyping();
     QDateEdit::keyPressEvent(event);
 }
 

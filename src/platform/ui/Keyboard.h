@@ -19,4 +19,8 @@ namespace ui {
 //   (PromptKeys.h).
 void installKeyboardConventions();
 
+// Whether the key is a modifier held for the next key (Shift, Ctrl, Alt, ...): pressed alone it
+// types nothing and ends no typing.
+bool isModifierKey(int key);
+
 } // namespace ui

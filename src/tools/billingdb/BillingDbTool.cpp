@@ -11,6 +11,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFileInfo>
+#include <QMap>
 #include <QRegularExpression>
 
 #include <sqlite3.h>
@@ -157,6 +158,9 @@ int upgrade(const QStringList &args, Io &io)
     printVersions(*backend, io.out);
     for (const QString &note : backend->upgradeNotes())
         io.out << note << "\n";
+    // Stays another program wrote closed keep now what their close would have kept.
+    for (const QString &note : backend->keepClosedStays())
+        io.out << note << "\n";
     return 0;
 }
 
@@ -199,55 +203,200 @@ QString unitsText(const QVariant &units)
     return units.isNull() ? QStringLiteral("NULL") : db::Money::fromUnits(units.toLongLong()).toPlainString();
 }
 
+// A check reads the files in short steps, each its own read (the engine's lock taken and let go), so
+// that a station's save waits for one step at most, never for the whole check: the stays by ranges
+// of their keys, the other tables by ranges of their row numbers, each table's integrity on its own.
+constexpr qint64 kStaysPerStep = 2000;
+constexpr qint64 kRowsPerStep = 100000;
+// A file up to this size is checked whole in one step (the pages no table holds counted too).
+constexpr qint64 kWholeFileBytes = 64ll * 1024 * 1024;
+// A table's integrity check is one read as long as the table (the ledger's some 7 seconds a 100,000
+// patients): one of more rows is checked only when asked for (--whole), with no station signed in.
+constexpr qint64 kRowsCheckedLive = 100000;
+
+using Rows = QList<QVariantList>;
+
+class CheckReads {
+public:
+    CheckReads(db::EmbeddedBackend &backend, Io &io) : m_backend(backend), m_io(io) {}
+
+    // One read, then the check's step hook (a test's).
+    db::Recordset read(const QString &sql, const QVector<db::SqlValue> &values = {})
+    {
+        db::Recordset rs = m_backend.run(sql, values);
+        if (m_io.checkStepDone)
+            m_io.checkStepDone();
+        return rs;
+    }
+
+    static void append(Rows &rows, const db::Recordset &rs)
+    {
+        for (int row = 0; row < rs.recordCount(); ++row) {
+            QVariantList cells;
+            for (int c = 0; c < rs.fieldCount(); ++c)
+                cells.push_back(rs.valueAt(row, c));
+            rows.push_back(cells);
+        }
+    }
+
+    // `sql` once per range of kStaysPerStep stays of the kept balance, in their keys' order: each
+    // `@range(column)` in it holds that column to the range (?1 its first key, ?2 the next range's).
+    Rows overStays(const QString &sql)
+    {
+        static const QRegularExpression range(QStringLiteral("@range\\(([^)]+)\\)"));
+        Rows rows;
+        QString first;  // '' is before every key
+        for (;;) {
+            const db::Recordset next = read(QStringLiteral("SELECT IDNum FROM Billing.tbBillBalance WHERE IDNum > ?1 ORDER BY IDNum LIMIT 1 OFFSET ?2"),
+                                            {db::SqlValue::text(first), db::SqlValue::integer(kStaysPerStep - 1)});
+            const bool last = next.recordCount() == 0;
+            QString step = sql;
+            step.replace(range, last ? QStringLiteral("(\\1 >= ?1)") : QStringLiteral("(\\1 >= ?1 AND \\1 < ?2)"));
+            QVector<db::SqlValue> values{db::SqlValue::text(first)};
+            if (!last)
+                values.push_back(db::SqlValue::text(next.valueAt(0, 0).toString()));
+            append(rows, read(step, values));
+            if (last)
+                return rows;
+            first = next.valueAt(0, 0).toString();
+        }
+    }
+
+    // `sql` once per range of kRowsPerStep row numbers of `table`, its rows in their numbers' order:
+    // ?1 the range's first number, ?2 the next range's.
+    Rows overRows(const QString &table, const QString &sql)
+    {
+        const db::Recordset bounds = read(QStringLiteral("SELECT min(rowid), max(rowid) FROM %1").arg(table));
+        Rows rows;
+        if (bounds.valueAt(0, 0).isNull())
+            return rows;
+        for (qint64 from = bounds.valueAt(0, 0).toLongLong(), last = bounds.valueAt(0, 1).toLongLong(); from <= last; from += kRowsPerStep)
+            append(rows, read(sql, {db::SqlValue::integer(from), db::SqlValue::integer(from + kRowsPerStep)}));
+        return rows;
+    }
+
+    QStringList tables(const QString &database, const QString &where = QString())
+    {
+        QStringList out;
+        const db::Recordset t = read(QStringLiteral("SELECT name FROM \"%1\".sqlite_master WHERE type = 'table' %2 ORDER BY name").arg(database, where));
+        for (int row = 0; row < t.recordCount(); ++row)
+            out.push_back(t.valueAt(row, 0).toString());
+        return out;
+    }
+
+    // The stations signed in (their login rows still open, of the last day: a station stopped
+    // without signing out is not waited for past it), as "EMPLOYEE since DATE".
+    QStringList signedIn()
+    {
+        const db::Recordset rs = read(QStringLiteral("SELECT EmployeeID, LoginDate FROM Billing.tbBilling_UserLogin"
+                                                     " WHERE LogOutDate IS NULL AND LoginDate >= datetime('now', 'localtime', '-1 day')"
+                                                     " ORDER BY LoginDate"));
+        QStringList out;
+        for (int row = 0; row < rs.recordCount(); ++row)
+            out.push_back(rs.valueAt(row, 0).toString() + QStringLiteral(" since ") + cellText(rs.valueAt(row, 1)));
+        return out;
+    }
+
+    // A small file's integrity check whole; a larger one's table by table, each with its indexes, a
+    // table of more than kRowsCheckedLive rows only when `whole` (else named in `left`).
+    QStringList integrityProblems(const QString &database, bool whole, QStringList &left)
+    {
+        const qint64 bytes = read(QStringLiteral("SELECT page_count * page_size FROM pragma_page_count('%1'), pragma_page_size('%1')").arg(database))
+                                 .value(0)
+                                 .toLongLong();
+        QStringList problems;
+        const auto add = [&problems](const db::Recordset &rs) {
+            for (int row = 0; row < rs.recordCount(); ++row)
+                if (const QString said = rs.valueAt(row, 0).toString(); said != u"ok" && problems.size() < 100)
+                    problems.push_back(said);
+        };
+        if (bytes <= kWholeFileBytes) {
+            add(read(QStringLiteral("PRAGMA \"%1\".integrity_check(100)").arg(database)));
+            return problems;
+        }
+        const QStringList rowTables = tables(database, QStringLiteral("AND upper(sql) NOT LIKE '%WITHOUT ROWID%'"));
+        for (const QString &table : tables(database)) {
+            const QString rows = rowTables.contains(table) ? QStringLiteral("SELECT max(rowid) - min(rowid) + 1 FROM \"%1\".\"%2\"")
+                                                           : QStringLiteral("SELECT count(*) FROM \"%1\".\"%2\"");
+            if (!whole && read(rows.arg(database, table)).value(0).toLongLong() > kRowsCheckedLive) {
+                left.push_back(table);
+                continue;
+            }
+            add(read(QStringLiteral("PRAGMA \"%1\".integrity_check(\"%2\")").arg(database, table)));
+        }
+        return problems;
+    }
+
+private:
+    db::EmbeddedBackend &m_backend;
+    Io &m_io;
+};
+
 // After a restore, or after another program wrote the files: each file's own integrity check, and
-// every stay's kept balance against the sums of its ledger lines (as the ledger's triggers keep it).
+// every stay's kept balance against the sums of its ledger lines (as the ledger's triggers keep it),
+// and what the rules read that no constraint holds; each check in short reads (CheckReads), so
+// that it may run while the stations save.
 int check(const QStringList &args, Io &io)
 {
-    if (const QString unknown = unknownOption(args); !unknown.isEmpty() || args.size() != 1)
-        return usage(io, unknown, "usage: billing-db check DIR\n");
-    auto backend = openExisting(args[0]);
+    QStringList rest = args;
+    const bool wholeTables = rest.removeAll(QStringLiteral("--whole")) > 0;
+    if (const QString unknown = unknownOption(rest); !unknown.isEmpty() || rest.size() != 1)
+        return usage(io, unknown, "usage: billing-db check DIR [--whole]\n");
+    auto backend = openExisting(rest[0]);
+    CheckReads reads(*backend, io);
+    if (wholeTables) {
+        if (const QStringList stations = reads.signedIn(); !stations.isEmpty()) {
+            io.err << "Stations are signed in: " << stations.join(QLatin1String(", "))
+                   << ". check --whole reads each of the largest tables whole and would hold their saves (about a minute for the "
+                      "ledger of 1,000,000 patients): run it when they have signed out, or run check without --whole, which "
+                      "leaves those tables' integrity check out.\n";
+            return 1;
+        }
+    }
     bool whole = true;
-    if (datagen::generationStopped(args[0])) {
+    if (datagen::generationStopped(rest[0])) {
         whole = false;
         io.out << "Generation\tUNFINISHED\n"
                << "\tA generation stopped before it finished: the files are not a whole hospital. Generate into a new folder.\n";
     }
+    bool anyLeft = false;
     for (const QString &name : db::EmbeddedBackend::databaseNames()) {
-        const db::Recordset rs = backend->run(QStringLiteral("PRAGMA \"%1\".integrity_check(100)").arg(name), {});
-        QStringList problems;
-        for (int row = 0; row < rs.recordCount(); ++row)
-            problems.push_back(rs.valueAt(row, 0).toString());
-        const bool ok = problems == QStringList{QStringLiteral("ok")};
-        whole = whole && ok;
-        io.out << name << "\t" << (ok ? QStringLiteral("ok") : QStringLiteral("DAMAGED")) << "\n";
-        if (!ok)
-            for (const QString &problem : std::as_const(problems))
-                io.out << "\t" << problem << "\n";
+        QStringList left;
+        const QStringList problems = reads.integrityProblems(name, wholeTables, left);
+        whole = whole && problems.isEmpty();
+        anyLeft = anyLeft || !left.isEmpty();
+        io.out << name << "\t" << (problems.isEmpty() ? QStringLiteral("ok") : QStringLiteral("DAMAGED"));
+        if (!left.isEmpty())
+            io.out << " (integrity not checked: " << left.join(QLatin1String(", ")) << ")";
+        io.out << "\n";
+        for (const QString &problem : problems)
+            io.out << "\t" << problem << "\n";
     }
-    // The ledger read once, grouped by stay, each stay's kept row found by its key; then the kept rows
-    // of stays without a line.
-    const db::Recordset differ = backend->run(QStringLiteral(
-        "WITH ledger AS (SELECT IDNum, PatientType, Lines, ChargeUnits, CreditUnits FROM Billing.vwBillBalanceRecount)"
+    if (anyLeft)
+        io.out << "The largest tables' integrity check reads each table whole and would hold the stations' saves: give --whole "
+                  "when no station is working.\n";
+    // Each range's ledger lines grouped by stay, each stay's kept row found by its key; then the
+    // range's kept rows of stays without a line.
+    const Rows differ = reads.overStays(QStringLiteral(
+        "WITH ledger AS (SELECT IDNum, PatientType, Lines, ChargeUnits, CreditUnits FROM Billing.vwBillBalanceRecount WHERE @range(IDNum))"
         " SELECT l.IDNum, l.PatientType, k.Lines, k.ChargeUnits, k.CreditUnits, l.Lines, l.ChargeUnits, l.CreditUnits"
         "   FROM ledger l LEFT JOIN Billing.tbBillBalance k ON k.IDNum = l.IDNum AND k.PatientType = l.PatientType"
         "  WHERE k.IDNum IS NULL OR k.Lines IS NOT l.Lines OR k.ChargeUnits IS NOT l.ChargeUnits OR k.CreditUnits IS NOT l.CreditUnits"
         " UNION ALL"
         " SELECT k.IDNum, k.PatientType, k.Lines, k.ChargeUnits, k.CreditUnits, NULL, NULL, NULL"
         "   FROM Billing.tbBillBalance k"
-        "  WHERE NOT EXISTS (SELECT 1 FROM Billing.tbBillDailyBill d WHERE d.IDNum = k.IDNum AND d.PatientType = k.PatientType)"
-        "  ORDER BY 1, 2"), {});
-    const qint64 kept = backend->run(QStringLiteral("SELECT count(*) FROM Billing.tbBillBalance"), {}).value(0).toLongLong();
-    if (differ.recordCount() == 0) {
+        "  WHERE @range(k.IDNum)"
+        "    AND NOT EXISTS (SELECT 1 FROM Billing.tbBillDailyBill d WHERE d.IDNum = k.IDNum AND d.PatientType = k.PatientType)"
+        "  ORDER BY 1, 2"));
+    const qint64 kept = reads.read(QStringLiteral("SELECT count(*) FROM Billing.tbBillBalance")).value(0).toLongLong();
+    if (differ.isEmpty()) {
         io.out << "Kept balances: all " << kept << " agree with the ledger.\n";
     } else {
-        io.out << "Kept balances: " << differ.recordCount() << (differ.recordCount() == 1 ? " stay differs" : " stays differ")
-               << " from the ledger:\n"
+        io.out << "Kept balances: " << differ.size() << (differ.size() == 1 ? " stay differs" : " stays differ") << " from the ledger:\n"
                << "IDNum\tPatientType\tKeptLines\tKeptCharges\tKeptCredits\tLedgerLines\tLedgerCharges\tLedgerCredits\n";
-        for (int row = 0; row < differ.recordCount(); ++row)
-            io.out << differ.valueAt(row, 0).toString() << "\t" << differ.valueAt(row, 1).toString() << "\t"
-                   << cellText(differ.valueAt(row, 2)) << "\t" << unitsText(differ.valueAt(row, 3)) << "\t"
-                   << unitsText(differ.valueAt(row, 4)) << "\t" << cellText(differ.valueAt(row, 5)) << "\t"
-                   << unitsText(differ.valueAt(row, 6)) << "\t" << unitsText(differ.valueAt(row, 7)) << "\n";
+        for (const QVariantList &row : differ)
+            io.out << row[0].toString() << "\t" << row[1].toString() << "\t" << cellText(row[2]) << "\t" << unitsText(row[3]) << "\t"
+                   << unitsText(row[4]) << "\t" << cellText(row[5]) << "\t" << unitsText(row[6]) << "\t" << unitsText(row[7]) << "\n";
     }
     // A line whose amount, quantity or other number holds a text or bytes (written before the
     // number columns were held, or by a program without the program's triggers): the balances and the
@@ -256,72 +405,71 @@ int check(const QStringList &args, Io &io)
     for (const db::EmbeddedBackend::NumberColumn &c : backend->numberColumns(QStringLiteral("Billing")))
         if (c.table == u"tbBillDailyBill")
             notNumbers.push_back(QStringLiteral("SELECT TransID, IDNum, PatientType, '%1', quote(\"%1\") FROM Billing.tbBillDailyBill"
-                                                " WHERE typeof(\"%1\") NOT IN ('integer', 'real', 'null')")
+                                                " WHERE TransID >= ?1 AND TransID < ?2 AND typeof(\"%1\") NOT IN ('integer', 'real', 'null')")
                                      .arg(c.column));
-    const db::Recordset texts = notNumbers.isEmpty()
-                                    ? db::Recordset()
-                                    : backend->run(notNumbers.join(QLatin1String(" UNION ALL ")) + QStringLiteral(" ORDER BY 1, 4"), {});
-    if (texts.recordCount() > 0) {
-        io.out << "Ledger lines: " << texts.recordCount() << (texts.recordCount() == 1 ? " value is" : " values are")
-               << " not a number:\n"
+    const Rows texts = notNumbers.isEmpty() ? Rows()
+                                            : reads.overRows(QStringLiteral("Billing.tbBillDailyBill"),
+                                                             notNumbers.join(QLatin1String(" UNION ALL ")) + QStringLiteral(" ORDER BY 1, 4"));
+    if (!texts.isEmpty()) {
+        io.out << "Ledger lines: " << texts.size() << (texts.size() == 1 ? " value is" : " values are") << " not a number:\n"
                << "TransID\tIDNum\tPatientType\tColumn\tStored\n";
-        for (int row = 0; row < texts.recordCount(); ++row)
-            io.out << cellText(texts.valueAt(row, 0)) << "\t" << cellText(texts.valueAt(row, 1)) << "\t" << cellText(texts.valueAt(row, 2))
-                   << "\t" << cellText(texts.valueAt(row, 3)) << "\t" << cellText(texts.valueAt(row, 4)) << "\n";
+        for (const QVariantList &row : texts)
+            io.out << cellText(row[0]) << "\t" << cellText(row[1]) << "\t" << cellText(row[2]) << "\t" << cellText(row[3]) << "\t"
+                   << cellText(row[4]) << "\n";
     }
-    // So in every other table: a voucher's, a deposit's or a share's amount, a flag a rule compares.
-    QStringList otherNotNumbers;
+    // So in every other table: a voucher's, a deposit's or a share's amount, a flag a rule compares;
+    // table by table in the order of their databases' and their names.
+    QMap<std::pair<QString, QString>, QStringList> otherColumns;
     for (const QString &database : db::EmbeddedBackend::databaseNames()) {
-        const QStringList rowTables = [&] {
-            QStringList out;
-            const db::Recordset t = backend->run(QStringLiteral("SELECT name FROM %1.sqlite_master WHERE type = 'table'"
-                                                                " AND upper(sql) NOT LIKE '%WITHOUT ROWID%'")
-                                                     .arg(database),
-                                                 {});
-            for (int row = 0; row < t.recordCount(); ++row)
-                out.push_back(t.valueAt(row, 0).toString());
-            return out;
-        }();
+        const QStringList rowTables = reads.tables(database, QStringLiteral("AND upper(sql) NOT LIKE '%WITHOUT ROWID%'"));
         for (const db::EmbeddedBackend::NumberColumn &c : backend->numberColumns(database))
             if (!(database == u"Billing" && c.table == u"tbBillDailyBill") && rowTables.contains(c.table))
-                otherNotNumbers.push_back(QStringLiteral("SELECT '%1', '%2', rowid, '%3', quote(\"%3\") FROM \"%1\".\"%2\""
-                                                         " WHERE typeof(\"%3\") NOT IN ('integer', 'real', 'null')")
-                                              .arg(database, c.table, c.column));
+                otherColumns[{database, c.table}].push_back(c.column);
     }
-    const db::Recordset otherTexts = otherNotNumbers.isEmpty() ? db::Recordset()
-                                                               : backend->run(otherNotNumbers.join(QLatin1String(" UNION ALL "))
-                                                                                  + QStringLiteral(" ORDER BY 1, 2, 3, 4"),
-                                                                              {});
-    if (otherTexts.recordCount() > 0) {
-        io.out << "Other records: " << otherTexts.recordCount() << (otherTexts.recordCount() == 1 ? " value is" : " values are")
-               << " not a number:\n"
+    Rows otherTexts;
+    for (auto t = otherColumns.cbegin(); t != otherColumns.cend(); ++t) {
+        const auto &[database, table] = t.key();
+        QStringList columns = t.value();
+        columns.sort();
+        QStringList selects;
+        for (const QString &column : std::as_const(columns))
+            selects.push_back(QStringLiteral("SELECT '%1', '%2', rowid, '%3', quote(\"%3\") FROM \"%1\".\"%2\""
+                                             " WHERE rowid >= ?1 AND rowid < ?2 AND typeof(\"%3\") NOT IN ('integer', 'real', 'null')")
+                                  .arg(database, table, column));
+        otherTexts += reads.overRows(QStringLiteral("\"%1\".\"%2\"").arg(database, table),
+                                     selects.join(QLatin1String(" UNION ALL ")) + QStringLiteral(" ORDER BY 3, 4"));
+    }
+    if (!otherTexts.isEmpty()) {
+        io.out << "Other records: " << otherTexts.size() << (otherTexts.size() == 1 ? " value is" : " values are") << " not a number:\n"
                << "Database\tTable\tRowID\tColumn\tStored\n";
-        for (int row = 0; row < otherTexts.recordCount(); ++row)
-            io.out << cellText(otherTexts.valueAt(row, 0)) << "\t" << cellText(otherTexts.valueAt(row, 1)) << "\t"
-                   << cellText(otherTexts.valueAt(row, 2)) << "\t" << cellText(otherTexts.valueAt(row, 3)) << "\t"
-                   << cellText(otherTexts.valueAt(row, 4)) << "\n";
+        for (const QVariantList &row : std::as_const(otherTexts))
+            io.out << cellText(row[0]) << "\t" << cellText(row[1]) << "\t" << cellText(row[2]) << "\t" << cellText(row[3]) << "\t"
+                   << cellText(row[4]) << "\n";
     }
     // A record that names a row of another table which is gone (an allocation whose deposit was
     // removed, a consolidation record whose line was): the next row numbered so would take it.
+    // Table by table, those that name another's rows.
     struct Orphan {
         QString database, table, rowId, column, names;
     };
     QList<Orphan> orphans;
     for (const QString &database : db::EmbeddedBackend::databaseNames()) {
-        const db::Recordset found = backend->run(QStringLiteral("PRAGMA \"%1\".foreign_key_check").arg(database), {});
-        for (int row = 0; row < found.recordCount(); ++row) {
-            const QString table = found.valueAt(row, 0).toString();
-            const QVariant rowId = found.valueAt(row, 1);
-            const db::Recordset key = backend->run(QStringLiteral("SELECT \"from\", \"to\" FROM pragma_foreign_key_list(?1, ?2) WHERE id = ?3 ORDER BY seq"),
-                                                   {db::SqlValue::text(table), db::SqlValue::text(database),
-                                                    db::SqlValue::integer(found.valueAt(row, 3).toLongLong())});
-            const QString column = key.valueAt(0, 0).toString();
-            const QVariant value = rowId.isNull() ? QVariant()
-                                                  : backend->run(QStringLiteral("SELECT \"%1\" FROM \"%2\".\"%3\" WHERE rowid = ?1").arg(column, database, table),
-                                                                 {db::SqlValue::integer(rowId.toLongLong())})
-                                                        .value(0);
-            orphans.push_back({database, table, cellText(rowId), column,
-                               found.valueAt(row, 2).toString() + u'.' + key.valueAt(0, 1).toString() + u' ' + cellText(value)});
+        for (const QString &child : reads.tables(database, QStringLiteral("AND upper(sql) LIKE '%REFERENCES%'"))) {
+            const db::Recordset found = reads.read(QStringLiteral("PRAGMA \"%1\".foreign_key_check(\"%2\")").arg(database, child));
+            for (int row = 0; row < found.recordCount(); ++row) {
+                const QString table = found.valueAt(row, 0).toString();
+                const QVariant rowId = found.valueAt(row, 1);
+                const db::Recordset key = reads.read(QStringLiteral("SELECT \"from\", \"to\" FROM pragma_foreign_key_list(?1, ?2) WHERE id = ?3 ORDER BY seq"),
+                                                     {db::SqlValue::text(table), db::SqlValue::text(database),
+                                                      db::SqlValue::integer(found.valueAt(row, 3).toLongLong())});
+                const QString column = key.valueAt(0, 0).toString();
+                const QVariant value = rowId.isNull() ? QVariant()
+                                                      : reads.read(QStringLiteral("SELECT \"%1\" FROM \"%2\".\"%3\" WHERE rowid = ?1").arg(column, database, table),
+                                                                   {db::SqlValue::integer(rowId.toLongLong())})
+                                                            .value(0);
+                orphans.push_back({database, table, cellText(rowId), column,
+                                   found.valueAt(row, 2).toString() + u'.' + key.valueAt(0, 1).toString() + u' ' + cellText(value)});
+            }
         }
     }
     if (!orphans.isEmpty()) {
@@ -333,24 +481,55 @@ int check(const QStringList &args, Io &io)
     // The lists of bills read a stay's kept balance by its patient type, its statements every line
     // under its number: lines of another type than their stay's, or a number that is an admission's
     // and a visit's, show on the one and not on the other.
-    const db::Recordset types = backend->run(QStringLiteral(
+    const Rows types = reads.overStays(QStringLiteral(
         "SELECT k.IDNum, k.PatientType, k.Lines, CASE WHEN p.IDNum IS NOT NULL AND o.IDNum IS NOT NULL THEN 'I and O'"
         "            WHEN p.IDNum IS NOT NULL THEN 'I' ELSE 'O' END"
         "  FROM Billing.tbBillBalance k"
         "  LEFT JOIN Patient_Data.tbPatient p ON p.IDNum = k.IDNum LEFT JOIN Patient_Data.tbOutPatient o ON o.IDNum = k.IDNum"
-        " WHERE (p.IDNum IS NOT NULL AND o.IDNum IS NOT NULL)"
-        "    OR (p.IDNum IS NOT NULL AND k.PatientType <> 'I') OR (o.IDNum IS NOT NULL AND k.PatientType <> 'O')"
-        " ORDER BY 1, 2"), {});
-    if (types.recordCount() > 0) {
-        io.out << "Patient types: " << types.recordCount() << (types.recordCount() == 1 ? " stay's lines are" : " stays' lines are")
+        " WHERE @range(k.IDNum)"
+        "   AND ((p.IDNum IS NOT NULL AND o.IDNum IS NOT NULL)"
+        "        OR (p.IDNum IS NOT NULL AND k.PatientType <> 'I') OR (o.IDNum IS NOT NULL AND k.PatientType <> 'O'))"
+        " ORDER BY 1, 2"));
+    if (!types.isEmpty()) {
+        io.out << "Patient types: " << types.size() << (types.size() == 1 ? " stay's lines are" : " stays' lines are")
                << " not of their stay's type (the lists and the statements read them apart):\n"
                << "IDNum\tPatientType\tLines\tStay\n";
-        for (int row = 0; row < types.recordCount(); ++row)
-            io.out << cellText(types.valueAt(row, 0)) << "\t" << cellText(types.valueAt(row, 1)) << "\t" << cellText(types.valueAt(row, 2))
-                   << "\t" << cellText(types.valueAt(row, 3)) << "\n";
+        for (const QVariantList &row : types)
+            io.out << cellText(row[0]) << "\t" << cellText(row[1]) << "\t" << cellText(row[2]) << "\t" << cellText(row[3]) << "\n";
     }
-    return whole && differ.recordCount() == 0 && texts.recordCount() == 0 && otherTexts.recordCount() == 0 && orphans.isEmpty()
-                   && types.recordCount() == 0
+    // A closed stay that keeps none of what its close keeps (written closed by another program than
+    // the close): its papers follow the code and room tables as they change. `upgrade` keeps them.
+    const Rows unkept = reads.overStays(QStringLiteral(
+        "SELECT s.IDNum, s.PatientType, CASE WHEN u.Codes AND u.Rates THEN 'revenue codes and room rates'"
+        "                                    WHEN u.Codes THEN 'revenue codes' ELSE 'room rates' END"
+        "  FROM (SELECT IDNum, 'I' AS PatientType FROM Patient_Data.tbPatient WHERE BillingDate IS NOT NULL"
+        "        UNION ALL SELECT IDNum, 'O' FROM Patient_Data.tbOutPatient WHERE BillingDate IS NOT NULL) s"
+        " CROSS JOIN fn_ClosedStayUnkept(s.IDNum) u"
+        " WHERE @range(s.IDNum) AND (u.Codes OR u.Rates) ORDER BY 1, 2"));
+    if (!unkept.isEmpty()) {
+        io.out << "Closed stays: " << unkept.size() << (unkept.size() == 1 ? " keeps" : " keep")
+               << " none of what a close keeps (their papers follow the code and room tables as they change; `billing-db upgrade` keeps it):\n"
+               << "IDNum\tPatientType\tLacks\n";
+        for (const QVariantList &row : unkept)
+            io.out << cellText(row[0]) << "\t" << cellText(row[1]) << "\t" << cellText(row[2]) << "\n";
+    }
+    // A refund voucher without its refund line (its 'RV' or '99' line under its number, on its stay or
+    // moved from it by a consolidation), which another program removed: it pays out what no line shows.
+    const Rows lineless = reads.overStays(QStringLiteral(
+        "SELECT v.VoucherNum, v.IDNum FROM Billing.tbBillRefundVoucher v"
+        " WHERE @range(v.IDNum) AND NOT EXISTS (SELECT 1 FROM Billing.tbBillDailyBill d"
+        "                    WHERE d.RefNum = v.VoucherNum AND d.RevenueID IN ('RV', '99')"
+        "                      AND (d.IDNum = v.IDNum OR EXISTS (SELECT 1 FROM Billing.tbBillConsolidationLine c"
+        "                                                         WHERE c.TransID = d.TransID AND c.OPDNum = v.IDNum)))"
+        " ORDER BY 1"));
+    if (!lineless.isEmpty()) {
+        io.out << "Refund vouchers: " << lineless.size() << (lineless.size() == 1 ? " has" : " have")
+               << " no refund line in the ledger:\nVoucherNum\tIDNum\n";
+        for (const QVariantList &row : lineless)
+            io.out << cellText(row[0]) << "\t" << cellText(row[1]) << "\n";
+    }
+    return whole && differ.isEmpty() && texts.isEmpty() && otherTexts.isEmpty() && orphans.isEmpty() && types.isEmpty() && unkept.isEmpty()
+                   && lineless.isEmpty()
                ? 0
                : 1;
 }
@@ -417,17 +596,37 @@ void saveBillingRights(db::Connection &connection, const QString &employeeCode, 
 }
 
 // The rights rows an employee code holds, one line each: the module and the rights it gives.
+// A rights row's module as User Settings names it ("BILLING"), by its form type.
+QString moduleName(const QString &formType)
+{
+    for (const companions::RightsModule &m : companions::rightsModules())
+        if (formType == QLatin1String(m.code))
+            return QLatin1String(m.formType);
+    return QStringLiteral("form type ") + formType;
+}
+
+// The modules ("BILLING") of which both employee codes hold a rights row.
+QStringList clashingModules(db::Connection &connection, const QString &own, const QString &other)
+{
+    QStringList modules;
+    db::Recordset rs = connection.execute(db::Statement("SELECT a.FormType FROM Billing..tbFinancialUserSettings a"
+                                                        " INNER JOIN Billing..tbFinancialUserSettings b ON b.FormType = a.FormType AND b.UserID = ?"
+                                                        " WHERE a.UserID = ? ORDER BY a.FormType")
+                                              .arg(other)
+                                              .arg(own));
+    for (; !rs.eof(); rs.moveNext()) {
+        modules << moduleName(rs.text(QStringLiteral("FormType")));
+    }
+    return modules;
+}
+
 QStringList rightsRowsOf(db::Connection &connection, const QString &employeeCode)
 {
     QStringList rows;
     db::Recordset rs = connection.execute(
         db::Statement("SELECT * FROM Billing..tbFinancialUserSettings WHERE UserID = ? ORDER BY FormType").arg(employeeCode));
     for (; !rs.eof(); rs.moveNext()) {
-        const QString formType = rs.text(QStringLiteral("FormType"));
-        QString module = QStringLiteral("form type ") + formType;
-        for (const companions::RightsModule &m : companions::rightsModules())
-            if (formType == QLatin1String(m.code))
-                module = QLatin1String(m.formType);
+        const QString module = moduleName(rs.text(QStringLiteral("FormType")));
         QStringList on;
         for (const QString &column : companions::rightsColumns())
             if (rs.hasField(column) && rs.value(column).toInt() != 0)
@@ -628,11 +827,14 @@ int user(const QStringList &args, Io &io)
     QStringList positional;
     QHash<QString, QString> options;
     bool admin = false;
+    bool inherit = false;
     const QStringList known = {QStringLiteral("--employee"), QStringLiteral("--name"), QStringLiteral("--rights"), QStringLiteral("--position"),
                                QStringLiteral("--billing-rights")};
     for (int k = 0; k < args.size(); ++k) {
         if (args[k] == u"--admin") {
             admin = true;
+        } else if (args[k] == u"--inherit-rights") {
+            inherit = true;
         } else if (args[k].startsWith(QLatin1String("--"))) {
             if (!known.contains(args[k]) || k + 1 >= args.size()) {
                 io.err << "Unknown or incomplete option '" << args[k] << "'.\n";
@@ -646,7 +848,7 @@ int user(const QStringList &args, Io &io)
     }
     if (positional.size() != 2 || positional[1].trimmed().isEmpty()) {
         io.err << "usage: billing-db user DIR USERID [--employee CODE --name NAME] [--rights LETTERS] [--billing-rights LIST]\n"
-                  "       [--position TEXT] [--admin]\n";
+                  "       [--position TEXT] [--admin] [--inherit-rights]\n";
         return 2;
     }
     // An ID is taken as typed: blanks around it are a typing slip, never another name for a user.
@@ -682,6 +884,15 @@ int user(const QStringList &args, Io &io)
             io.err << "Employee code '" << code << "' has a blank before it: an employee code has none. Nothing was changed.\n";
             return 2;
         }
+        if (code.back().isSpace()) {
+            io.err << "Employee code '" << code << "' has a blank after it: an employee code has none. Nothing was changed.\n";
+            return 2;
+        }
+    }
+    // A name of blanks names nobody on the slips and logs that print it.
+    if (options.contains(QStringLiteral("--name")) && options.value(QStringLiteral("--name")).trimmed().isEmpty()) {
+        io.err << "The name (--name) is blank. Nothing was changed.\n";
+        return 2;
     }
     if (admin && (options.contains(QStringLiteral("--rights")) || options.contains(QStringLiteral("--billing-rights")))) {
         io.err << "--admin gives every right: leave out --rights and --billing-rights.\n";
@@ -737,9 +948,31 @@ int user(const QStringList &args, Io &io)
             return 2;
         }
     }
-    // Rights rows a removed user left under the new user's employee code are his from now on: said,
-    // and shown, as they stand.
-    const QStringList leftRows = exists ? QStringList() : rightsRowsOf(connection, options.value(QStringLiteral("--employee")));
+    // Rights rows a removed user left under the employee code the user is given (a new user, or one
+    // moved onto another code) would be his: shown, and refused unless they are given to him.
+    const QString oldCode = exists ? found.text(QStringLiteral("EmployeeCode")) : QString();
+    const QString newCode = options.value(QStringLiteral("--employee"), oldCode);
+    const bool newCodeHeld = !exists || newCode.compare(oldCode, Qt::CaseInsensitive) != 0;
+    const QStringList leftRows = newCodeHeld ? rightsRowsOf(connection, newCode) : QStringList();
+    if (!leftRows.isEmpty() && !inherit) {
+        io.err << "Employee code '" << newCode << "' holds rights rows, left by a user removed before; " << userId << " would hold them:\n";
+        for (const QString &row : leftRows)
+            io.err << "  " << row << "\n";
+        io.err << "Nothing was changed. To give them to " << userId << ", run the command again with --inherit-rights;\n"
+                  "otherwise choose another employee code.\n";
+        return 2;
+    }
+    if (!leftRows.isEmpty() && exists) {
+        // One rights row per module: his own rows go with him only to modules the code holds none of.
+        const QStringList clash = clashingModules(connection, oldCode, newCode);
+        if (!clash.isEmpty()) {
+            io.err << "User " << userId << " has rights rows of his own for " << clash.join(QStringLiteral(", ")) << ", and employee code '" << newCode
+                   << "' holds rows for the same (left by a user removed before): a user has one row per module.\n"
+                      "Nothing was changed. Remove the rows left under '"
+                   << newCode << "' first, or choose another employee code.\n";
+            return 2;
+        }
+    }
     const std::optional<QString> password = io.readPassword ? io.readPassword() : std::nullopt;
     if (!password || password->trimmed().isEmpty()) {
         io.err << "No password was given (blanks alone are none); nothing was changed.\n";
@@ -747,7 +980,7 @@ int user(const QStringList &args, Io &io)
     }
     const QString salt = companions::PasswordSalt();
     const QString hash = companions::PasswordHash(*password, salt, companions::HashIterations);
-    const QString employeeCode = options.value(QStringLiteral("--employee"), exists ? found.text(QStringLiteral("EmployeeCode")) : QString());
+    const QString employeeCode = newCode;
     connection.beginTrans();
     try {
         if (exists) {
@@ -756,7 +989,6 @@ int user(const QStringList &args, Io &io)
             const std::pair<const char *, const char *> columns[] = {
                 {"--employee", "EmployeeCode"}, {"--name", "EmployeeName"}, {"--rights", "UserRights"}, {"--position", "Position"}};
             // The user's rights rows follow his employee code.
-            const QString oldCode = found.text(QStringLiteral("EmployeeCode"));
             if (employeeCode != oldCode)
                 connection.execute(db::Statement("UPDATE Billing..tbFinancialUserSettings SET UserID = ? WHERE UserID = ?")
                                        .arg(employeeCode)
@@ -832,7 +1064,8 @@ QList<std::pair<QString, QString>> commandHelps()
                                                     "                                   fills a folder with hospital-size data for benchmarks; one\n"
                                                     "                                   stopped part-way through its commits is refused (check says so)\n")},
         {QStringLiteral("upgrade"), QStringLiteral("  billing-db upgrade DIR           brings an existing folder to the current schema, keeping its rows,\n"
-                                                   "                                   and prints what the upgrade dropped or mended\n")},
+                                                   "                                   and prints what the upgrade dropped or mended; a closed stay\n"
+                                                   "                                   written without what its close keeps keeps it now\n")},
         {QStringLiteral("exec"), QStringLiteral("  billing-db exec DIR [--schema] STATEMENT\n"
                                                 "                                   runs one statement as the program would; rows as tab-separated\n"
                                                 "                                   text under a header line (NULL for a null value). A statement that\n"
@@ -840,25 +1073,34 @@ QList<std::pair<QString, QString>> commandHelps()
                                                 "                                   a file or sets a PRAGMA is refused unless --schema is given (which\n"
                                                 "                                   also lets it write the kept balance and a closed stay's kept\n"
                                                 "                                   revenue codes, to mend what check found)\n")},
-        {QStringLiteral("check"), QStringLiteral("  billing-db check DIR             checks each of the six files (integrity check) and every stay's\n"
+        {QStringLiteral("check"), QStringLiteral("  billing-db check DIR [--whole]   checks each of the six files (integrity check) and every stay's\n"
                                                  "                                   kept balance against its ledger lines, and lists the stays that\n"
                                                  "                                   differ, the ledger lines and other records holding a text\n"
                                                  "                                   where a number belongs, the records naming a row that is gone\n"
                                                  "                                   (an allocation whose deposit was removed) and the stays whose\n"
-                                                 "                                   lines are not of their stay's patient type,\n"
+                                                 "                                   lines are not of their stay's patient type, the closed stays that\n"
+                                                 "                                   keep none of what a close keeps (revenue codes, room rates), the\n"
+                                                 "                                   refund vouchers without their refund line,\n"
                                                  "                                   and says when a generation stopped part-way; exit status 1 when\n"
                                                  "                                   anything is damaged, differs, is not a number or unfinished. Run\n"
-                                                 "                                   it after a restore or after another program wrote the files\n")},
+                                                 "                                   it after a restore or after another program wrote the files.\n"
+                                                 "                                   It may run while the stations save: it reads in short steps, so a\n"
+                                                 "                                   save waits for one step (a second or two), never for the whole\n"
+                                                 "                                   check. The integrity check of a table of more than 100,000 rows\n"
+                                                 "                                   is one read as long as the table (about a minute for the ledger\n"
+                                                 "                                   of 1,000,000 patients): it is left out and named, unless --whole\n"
+                                                 "                                   is given; --whole refuses to start while a station is signed in\n")},
         {QStringLiteral("hospital"), QStringLiteral("  billing-db hospital DIR --name NAME --address ADDRESS [OPTION VALUE]...\n"
                                                     "                                   writes the hospital's settings: the first time name and address are\n"
                                                     "                                   needed, later only what changes. The options (flags are 0 or 1):\n")
                                          + settings},
         {QStringLiteral("user"), QStringLiteral("  billing-db user DIR USERID [--employee CODE] [--name NAME] [--rights LETTERS] [--billing-rights LIST]\n"
-                                                "                 [--position TEXT] [--admin]\n"
+                                                "                 [--position TEXT] [--admin] [--inherit-rights]\n"
                                                 "                                   adds a login user, or resets an existing user's password (and\n"
                                                 "                                   changes the fields given). A new user needs --employee and --name.\n"
-                                                "                                   A new user takes the rights rows his employee code already holds\n"
-                                                "                                   (a user removed before left them); the command lists them.\n"
+                                                "                                   A user given an employee code that already holds rights rows (a\n"
+                                                "                                   user removed before left them) is refused, the rows listed, unless\n"
+                                                "                                   --inherit-rights gives them to him.\n"
                                                 "                                   The password is read from standard input (without echo at a\n"
                                                 "                                   terminal), never from the command line.\n"
                                                 "                                   --admin: every rights letter, every BILLING right, and the right to\n"

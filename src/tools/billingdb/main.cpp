@@ -46,6 +46,6 @@ int main(int argc, char *argv[])
     QCoreApplication app(argc, argv);
     QTextStream out(stdout);
     QTextStream err(stderr);
-    billingdb::Io io{out, err, readPassword};
+    billingdb::Io io{out, err, readPassword, {}};
     return billingdb::run(app.arguments().mid(1), io);
 }

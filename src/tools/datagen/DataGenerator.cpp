@@ -2053,6 +2053,8 @@ GeneratedCounts generateHospitalData(const QString &folder, std::int64_t patient
     syncFile(folder);
 
     auto backend = db::EmbeddedBackend::open(folder, db::EmbeddedBackend::OpenMode::MustExist);
+    // The stays written closed keep what their close keeps (codes, room rates), as a close would.
+    backend->keepClosedStays();
     exec(backend->handle(), "PRAGMA analysis_limit = 1000; ANALYZE;");
     return counts;
 }

@@ -46,6 +46,20 @@ TEST(StatementWrites, TheServersTextsAreReadForTheTablesTheyWriteAndTheProcedure
          "Billing..tbA", ""},
         {"select x into Billing..tbCopy from Billing..tbA", "Billing..tbCopy", ""},
         {"with w as (select k from Billing..tbB) delete from Billing..tbA where k in (select k from w)", "Billing..tbA", ""},
+        {"merge Billing..tbA as x using Billing..tbB as s on x.k = s.k when matched then update set x.v = s.v when not matched by source then delete;",
+         "Billing..tbA", ""},
+        // A write after an option set without a semicolon, and the text and trigger statements.
+        {"SET NOCOUNT ON\nUPDATE Billing..tbA SET x = 1", "Billing..tbA", ""},
+        {"SET XACT_ABORT ON DELETE FROM Billing..tbA WHERE k = 1", "Billing..tbA", ""},
+        {"set nocount on update top (1) a set x = 1 from Billing..tbA a", "Billing..tbA", ""},
+        {"WRITETEXT Billing..tbNote.Remarks @ptr 'paid'", "Billing..tbNote", ""},
+        {"UPDATETEXT bulk Billing.dbo.tbNote.Remarks @ptr 0 NULL 'paid'", "Billing..tbNote", ""},
+        {"DISABLE TRIGGER trBillLedgerGuard ON Billing..tbBillDailyBill; ENABLE TRIGGER ALL ON Billing..tbB", "Billing..tbBillDailyBill|Billing..tbB", ""},
+        // UPDATE and DELETE as keywords: a trigger's events, a cursor's FOR UPDATE, a key's actions.
+        {"create trigger trA on Billing..tbA after insert, update, delete not for replication as select 1", "Billing..tbA", ""},
+        {"declare c cursor for select x from Billing..tbA for update of x", "", ""},
+        {"declare c cursor for select x from Billing..tbA for update\nopen c", "", ""},
+        {"create table #t (k int references Billing..tbA (k) on delete cascade on update no action, j int)", "", ""},
         // An alias written stands for the table the statement's FROM gives it.
         {"update P set P.Remarks = '' from Patient_Data..tbPatient P inner join Billing..tbB B on B.IDNum = P.IDNum", "Patient_Data..tbPatient", ""},
         {"delete d from Billing..tbBillDailyBill as d where d.IDNum = ?", "Billing..tbBillDailyBill", ""},
@@ -73,6 +87,28 @@ TEST(StatementWrites, TheServersTextsAreReadForTheTablesTheyWriteAndTheProcedure
     EXPECT_FALSE(db::readWrites(QStringLiteral("exec @r = Billing..sp_A"), db::SqlDialect::Server).runsBuiltText);
 }
 
+// A statement the reader cannot read as writing nothing, or whose table it cannot name, is a write:
+// the server backend's gate meets it as one.
+TEST(StatementWrites, AStatementThatCannotBeReadIsAWrite)
+{
+    db::WrittenTables written;
+    for (const char *text : {"DBCC CHECKIDENT ('Billing..tbA', RESEED, 0)", "grant update on Billing..tbA to public", "select 1; kill 52",
+                             "DISABLE TRIGGER ALL ON DATABASE", "disable trigger trA", "WRITETEXT @ptr 'x'",
+                             "select * from openrowset(bulk 'c:\\x.txt', single_clob) as t", "backup log Billing to disk = 'x'"}) {
+        SCOPED_TRACE(text);
+        const db::TextWrites w = db::readWrites(QString::fromUtf8(text), db::SqlDialect::Server);
+        EXPECT_FALSE(w.unread.isEmpty());
+        EXPECT_FALSE(db::readTables(QString::fromUtf8(text), db::SqlDialect::Server));
+        EXPECT_FALSE(written.of(QString::fromUtf8(text), QStringLiteral("Billing")).isEmpty());
+    }
+    // Read whole: nothing unread.
+    for (const char *text : {"set nocount on; select 1", "bulk insert Billing..tbA from 'x'", "select Replace(Remarks, 'a', 'b') from Billing..tbNote"}) {
+        SCOPED_TRACE(text);
+        EXPECT_TRUE(db::readWrites(QString::fromUtf8(text), db::SqlDialect::Server).unread.isEmpty());
+    }
+    EXPECT_TRUE(written.of(QStringLiteral("set nocount on\nselect x from Billing..tbA"), QStringLiteral("Billing")).isEmpty());
+}
+
 TEST(StatementWrites, TheEnginesProcedureFilesAreReadInTheirOwnDialect)
 {
     const struct {
@@ -90,6 +126,9 @@ TEST(StatementWrites, TheEnginesProcedureFilesAreReadInTheirOwnDialect)
     };
     for (const auto &c : cases)
         EXPECT_EQ(joined(db::readWrites(QString::fromUtf8(c.text), db::SqlDialect::Engine).tables), QString::fromUtf8(c.tables)) << c.text;
+    // The engine's own statements, and one of a word no statement begins with, cannot be read.
+    for (const char *text : {"PRAGMA writable_schema = 1", "SELECT 1; VACUUM", "ATTACH 'x' AS y", "frobnicate tbA"})
+        EXPECT_FALSE(db::readTables(QString::fromUtf8(text), db::SqlDialect::Engine)) << text;
 }
 
 // A procedure writes what its embedded twin writes: its file, every mode's file, the procedures a
@@ -113,3 +152,4 @@ TEST(StatementWrites, AProcedureWritesWhatItsTwinWrites)
                                 [](db::EmbeddedBackend &, const QVector<db::SqlValue> &) { return db::Recordset(); });
     EXPECT_EQ(written("sp_Test_Unsaid"), QStringLiteral("unknown"));
 }
+
