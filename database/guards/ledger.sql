@@ -170,9 +170,9 @@ BEGIN
        AND NOT (NEW.Lgrp = 'S' AND NEW.RevenueID <> 'FD'
                 AND EXISTS (SELECT 1 FROM Build_File.tbCoRevenueCode WHERE RevenueID = NEW.RevenueID AND LGRP = 'S'))
        AND NOT EXISTS (SELECT 1 FROM Billing.tbBillRefundVoucher v
+                          JOIN Billing.tbBillRefundVoucherType t ON t.RefundType = v.RefundType
                         WHERE v.VoucherNum = NEW.RefNum AND v.IDNum = NEW.IDNum AND NEW.DrCr = 'D'
-                          AND v.RefundType NOT IN ('E', 'F', 'G', 'H')
-                          AND NEW.RevenueID = CASE WHEN v.RefundType = 'B' THEN '99' ELSE 'RV' END
+                          AND t.OffsetCode IS NULL AND NEW.RevenueID = t.RefundCode
                           AND round(NEW.Amount, 4) = round(v.Amount, 4)
                           AND NOT EXISTS (SELECT 1 FROM Billing.tbBillDailyBill b
                                            WHERE b.IDNum = NEW.IDNum AND b.RefNum = NEW.RefNum AND b.RevenueID = NEW.RevenueID));
@@ -368,7 +368,8 @@ UNION ALL
 SELECT d.TransID
   FROM Billing.tbBillDailyBill d
   JOIN Billing.tbBillRefundVoucher v ON v.VoucherNum = d.RefNum AND v.IDNum = d.IDNum
- WHERE d.RevenueID = CASE v.RefundType WHEN 'H' THEN 'SP' WHEN 'E' THEN 'CA' WHEN 'F' THEN 'MT' WHEN 'G' THEN 'DX' END
+  JOIN Billing.tbBillRefundVoucherType t ON t.RefundType = v.RefundType
+ WHERE d.RevenueID = t.OffsetCode
    AND round(d.Amount, 4) = -round(v.Amount, 4)
    AND NOT EXISTS (SELECT 1 FROM Billing.tbBillDailyBill b
                     WHERE b.IDNum = d.IDNum AND b.RefNum = d.RefNum AND b.RevenueID = d.RevenueID AND b.TransID < d.TransID);

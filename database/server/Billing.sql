@@ -294,6 +294,24 @@ BEGIN
 END;
 GO
 
+-- A refund voucher type's refund code and the code it takes back (NULL: it takes back no charge),
+-- read by every rule of the vouchers: the line kinds, the kept balance, the share rule, the refusal
+-- and the guards; the refund codes are its refund codes. A hospital may add a type; the rows of
+-- the program's types are put back as they stand.
+IF OBJECT_ID(N'dbo.tbBillRefundVoucherType', N'U') IS NULL
+    CREATE TABLE dbo.tbBillRefundVoucherType (
+        RefundType VARCHAR(1) NOT NULL CONSTRAINT PK_tbBillRefundVoucherType PRIMARY KEY,
+        RefundCode VARCHAR(5) NOT NULL,
+        OffsetCode VARCHAR(5) NULL
+    );
+GO
+INSERT INTO dbo.tbBillRefundVoucherType (RefundType, RefundCode, OffsetCode)
+SELECT n.RefundType, n.RefundCode, n.OffsetCode
+  FROM (VALUES ('A', 'RV', NULL), ('B', '99', NULL), ('C', 'RV', NULL), ('D', 'RV', NULL),
+               ('E', 'RV', 'CA'), ('F', 'RV', 'MT'), ('G', 'RV', 'DX'), ('H', 'RV', 'SP')) AS n (RefundType, RefundCode, OffsetCode)
+ WHERE NOT EXISTS (SELECT 1 FROM dbo.tbBillRefundVoucherType t WHERE t.RefundType = n.RefundType);
+GO
+
 -- A refund voucher's number is used once: a voucher removed (one without lines: a voucher with lines
 -- is not removed) leaves its number here (trRefundVoucherFollowsBill, refunds-and-promises.sql), and
 -- no voucher is stored under it again. The numbers of the series that refund lines of the ledger
@@ -306,7 +324,7 @@ BEGIN
     INSERT INTO dbo.tbBillRefundVoucherRemoved (VoucherNum)
     SELECT DISTINCT d.RefNum
       FROM dbo.tbBillDailyBill d
-     WHERE d.RevenueID IN ('RV', '99') AND LEN(d.RefNum) >= 9 AND d.RefNum LIKE '%B'
+     WHERE d.RevenueID IN (SELECT t.RefundCode FROM dbo.tbBillRefundVoucherType t) AND LEN(d.RefNum) >= 9 AND d.RefNum LIKE '%B'
        AND LEFT(d.RefNum, LEN(d.RefNum) - 1) NOT LIKE '%[^0-9]%'
        AND NOT EXISTS (SELECT 1 FROM dbo.tbBillRefundVoucher v WHERE v.VoucherNum = d.RefNum);
 END;
@@ -514,6 +532,24 @@ IF OBJECT_ID(N'dbo.tbBillDiscountBasisLine', N'U') IS NULL
     );
 GO
 
+-- The lines a refund voucher posted: under its number, a refund code's line or its type's take-back
+-- code's (tbBillRefundVoucherType), on its stay or on the admission a consolidation moved them to
+-- while their consolidation record names the voucher's visit; another line under the number keeps
+-- its own kind. TakesBack: the offsetting line.
+CREATE OR ALTER VIEW dbo.vwBillVoucherLines AS
+SELECT b.TransID, b.IDNum, b.PatientType, b.RevenueID, b.Amount, b.DrCr, b.Lgrp,
+       v.VoucherNum, v.IDNum AS VoucherIDNum, v.RefundType,
+       CASE WHEN b.RevenueID = t.OffsetCode AND b.RevenueID NOT IN (SELECT r.RefundCode FROM dbo.tbBillRefundVoucherType r)
+            THEN 1 ELSE 0 END AS TakesBack
+  FROM dbo.tbBillRefundVoucher v
+  LEFT JOIN dbo.tbBillRefundVoucherType t ON t.RefundType = v.RefundType
+  JOIN dbo.tbBillDailyBill b ON b.RefNum = v.VoucherNum
+ WHERE b.DrCr = 'D'
+   AND (b.RevenueID = t.OffsetCode OR b.RevenueID IN (SELECT r.RefundCode FROM dbo.tbBillRefundVoucherType r))
+   AND (b.IDNum = v.IDNum
+        OR EXISTS (SELECT 1 FROM dbo.tbBillConsolidationLine c WHERE c.TransID = b.TransID AND c.OPDNum = v.IDNum));
+GO
+
 -- What each ledger line is, stated once for every report, form and rule that reads the ledger:
 --   'Sale'       a hospital charge (DrCr 'D', Lgrp 'H') or a doctor's fee with its VAT line (DrCr 'P',
 --                Lgrp 'F'), each net of its adjustments;
@@ -532,15 +568,8 @@ GO
 CREATE OR ALTER VIEW dbo.vwBillLineKinds AS
 SELECT b.TransID, b.PatientType, b.IDNum, b.HospNum, b.RefNum, b.RevenueID, b.ItemID, b.Description, b.Quantity,
        b.Amount, b.DrCr, b.Lgrp, b.UserID, b.TransDate, b.RoomID, b.AccountNum, b.PackageMarker, b.PackageID,
-       CASE WHEN b.RevenueID IN ('RV', '99')
-              OR (b.DrCr = 'D'
-                  AND EXISTS (SELECT 1 FROM dbo.tbBillRefundVoucher v
-                               WHERE v.VoucherNum = b.RefNum
-                                 AND (v.IDNum = b.IDNum
-                                      OR EXISTS (SELECT 1 FROM dbo.tbBillConsolidationLine c
-                                                  WHERE c.TransID = b.TransID AND c.OPDNum = v.IDNum))
-                                 AND b.RevenueID = CASE v.RefundType WHEN 'H' THEN 'SP' WHEN 'E' THEN 'CA' WHEN 'F' THEN 'MT'
-                                                                     WHEN 'G' THEN 'DX' END)) THEN 'Refund'
+       CASE WHEN b.RevenueID IN (SELECT r.RefundCode FROM dbo.tbBillRefundVoucherType r)
+              OR EXISTS (SELECT 1 FROM dbo.vwBillVoucherLines w WHERE w.TransID = b.TransID AND w.TakesBack = 1) THEN 'Refund'
             WHEN (b.DrCr = 'D' AND b.Lgrp = 'H') OR (b.DrCr = 'P' AND b.Lgrp = 'F') THEN 'Sale'
             WHEN b.RevenueID = 'FD' THEN 'Discount'
             WHEN b.Lgrp = 'S' THEN CASE WHEN b.RevenueID = 'DP' THEN 'Deposit'
@@ -552,6 +581,22 @@ SELECT b.TransID, b.PatientType, b.IDNum, b.HospNum, b.RefNum, b.RevenueID, b.It
             ELSE 'Discount' END AS Kind,
        CASE WHEN b.DrCr = 'C' OR b.Lgrp = 'S' THEN -b.Amount ELSE b.Amount END AS Due
   FROM dbo.tbBillDailyBill b;
+GO
+
+-- What a line adds to its stay's kept Charges and Due, in ten-thousandths, by its kind; a stay's kept
+-- row counted from its lines (Credits are Charges less Due). The kept balances are made again from
+-- it below, as the embedded engine's upgrades, billing-db check and generator count them.
+CREATE OR ALTER VIEW dbo.vwBillLineUnits AS
+SELECT TransID, IDNum, PatientType, RefNum,
+       CASE WHEN Kind = 'Sale' THEN CAST(ROUND(Amount * 10000, 0) AS BIGINT) ELSE 0 END AS ChargeUnits,
+       CAST(ROUND(Due * 10000, 0) AS BIGINT) AS DueUnits
+  FROM dbo.vwBillLineKinds;
+GO
+
+CREATE OR ALTER VIEW dbo.vwBillBalanceRecount AS
+SELECT IDNum, PatientType, COUNT(*) AS Lines, SUM(ChargeUnits) AS ChargeUnits, SUM(ChargeUnits) - SUM(DueUnits) AS CreditUnits
+  FROM dbo.vwBillLineUnits
+ GROUP BY IDNum, PatientType;
 GO
 
 -- The lines a stay is sold (what a discount, its VAT exemption, its recorded basis and PhilHealth's
@@ -713,14 +758,13 @@ BEGIN
     kinds AS (
         SELECT l.IDNum, l.PatientType, l.Lines, l.Amount,
                CASE WHEN ((l.DrCr = 'D' AND l.Lgrp = 'H') OR (l.DrCr = 'P' AND l.Lgrp = 'F'))
-                         AND l.RevenueID NOT IN ('RV', '99')
+                         AND l.RevenueID NOT IN (SELECT r.RefundCode FROM dbo.tbBillRefundVoucherType r)
                          AND NOT EXISTS (SELECT 1 FROM dbo.tbBillRefundVoucher v
-                                          WHERE v.VoucherNum = l.RefNum AND l.DrCr = 'D'
+                                           JOIN dbo.tbBillRefundVoucherType t ON t.RefundType = v.RefundType
+                                          WHERE v.VoucherNum = l.RefNum AND l.DrCr = 'D' AND l.RevenueID = t.OffsetCode
                                             AND (v.IDNum = l.IDNum
                                                  OR EXISTS (SELECT 1 FROM dbo.tbBillConsolidationLine c
-                                                             WHERE c.TransID = l.TransID AND c.OPDNum = v.IDNum))
-                                            AND l.RevenueID = CASE v.RefundType WHEN 'H' THEN 'SP' WHEN 'E' THEN 'CA'
-                                                                                WHEN 'F' THEN 'MT' WHEN 'G' THEN 'DX' END)
+                                                             WHERE c.TransID = l.TransID AND c.OPDNum = v.IDNum)))
                     THEN 1 ELSE 0 END AS Sale,
                CASE WHEN l.DrCr = 'C' OR l.Lgrp = 'S' THEN 1 ELSE 0 END AS Settles
           FROM lines l),
@@ -769,9 +813,10 @@ BEGIN
     net AS (
         SELECT b.IDNum, b.PatientType, SUM(v.Direction * b.Amount) AS Moved
           FROM vouchers v
+          JOIN dbo.tbBillRefundVoucherType t ON t.RefundType = v.RefundType
           JOIN dbo.tbBillDailyBill b ON b.RefNum = v.VoucherNum
          WHERE b.DrCr = 'D' AND b.Lgrp = 'H'
-           AND b.RevenueID = CASE v.RefundType WHEN 'H' THEN 'SP' WHEN 'E' THEN 'CA' WHEN 'F' THEN 'MT' WHEN 'G' THEN 'DX' END
+           AND b.RevenueID = t.OffsetCode
            AND (b.IDNum = v.IDNum
                 OR EXISTS (SELECT 1 FROM dbo.tbBillConsolidationLine c WHERE c.TransID = b.TransID AND c.OPDNum = v.IDNum))
          GROUP BY b.IDNum, b.PatientType)
@@ -801,8 +846,9 @@ BEGIN
           FROM records r
           JOIN dbo.tbBillDailyBill b ON b.TransID = r.TransID
           JOIN dbo.tbBillRefundVoucher v ON v.VoucherNum = b.RefNum AND v.IDNum = r.OPDNum
+          JOIN dbo.tbBillRefundVoucherType t ON t.RefundType = v.RefundType
          WHERE b.DrCr = 'D' AND b.Lgrp = 'H' AND b.IDNum <> v.IDNum
-           AND b.RevenueID = CASE v.RefundType WHEN 'H' THEN 'SP' WHEN 'E' THEN 'CA' WHEN 'F' THEN 'MT' WHEN 'G' THEN 'DX' END
+           AND b.RevenueID = t.OffsetCode
          GROUP BY b.IDNum, b.PatientType)
     UPDATE k
        SET Charges = k.Charges + n.Moved, Credits = k.Credits + n.Moved
@@ -822,12 +868,9 @@ IF OBJECT_ID(N'dbo.trBillBalanceWrittenByLedger', N'TR') IS NOT NULL
     EXEC (N'DISABLE TRIGGER dbo.trBillBalanceWrittenByLedger ON dbo.tbBillBalance;');
 DELETE FROM dbo.tbBillBalance;
 INSERT INTO dbo.tbBillBalance (IDNum, PatientType, Lines, Charges, Credits, Balance)
-SELECT IDNum, PatientType, Lines, Charges, Credits, Charges - Credits
-  FROM (SELECT IDNum, PatientType, COUNT(*) AS Lines,
-               ISNULL(SUM(CASE WHEN Kind = 'Sale' THEN Amount ELSE 0 END), 0) AS Charges,
-               ISNULL(SUM(CASE WHEN Kind = 'Sale' THEN 0 ELSE -Due END), 0) AS Credits
-          FROM dbo.vwBillLineKinds
-         GROUP BY IDNum, PatientType) sums;
+SELECT IDNum, PatientType, Lines, CAST(ChargeUnits AS MONEY) / 10000, CAST(CreditUnits AS MONEY) / 10000,
+       CAST(ChargeUnits - CreditUnits AS MONEY) / 10000
+  FROM dbo.vwBillBalanceRecount;
 IF OBJECT_ID(N'dbo.trBillBalanceWrittenByLedger', N'TR') IS NOT NULL
     EXEC (N'ENABLE TRIGGER dbo.trBillBalanceWrittenByLedger ON dbo.tbBillBalance;');
 COMMIT TRANSACTION;
@@ -1189,14 +1232,8 @@ WITH marked AS (
                   OR EXISTS (SELECT 1 FROM dbo.tbPackage_Transaction t
                               WHERE t.IDNum = b.IDNum AND t.RevenueID <> '' AND t.RevenueID = b.RevenueID
                                 AND t.ItemID = b.ItemID AND t.RefNum = b.RefNum) THEN 1 ELSE 0 END AS InPackage,
-           CASE WHEN b.DrCr = 'D' AND b.Lgrp = 'H' AND b.RevenueID NOT IN ('RV', '99')
-                 AND NOT EXISTS (SELECT 1 FROM dbo.tbBillRefundVoucher v
-                                  WHERE v.VoucherNum = b.RefNum
-                                    AND (v.IDNum = b.IDNum
-                                         OR EXISTS (SELECT 1 FROM dbo.tbBillConsolidationLine c
-                                                     WHERE c.TransID = b.TransID AND c.OPDNum = v.IDNum))
-                                    AND b.RevenueID = CASE v.RefundType WHEN 'H' THEN 'SP' WHEN 'E' THEN 'CA' WHEN 'F' THEN 'MT'
-                                                                        WHEN 'G' THEN 'DX' END)
+           CASE WHEN b.DrCr = 'D' AND b.Lgrp = 'H' AND b.RevenueID NOT IN (SELECT r.RefundCode FROM dbo.tbBillRefundVoucherType r)
+                 AND NOT EXISTS (SELECT 1 FROM dbo.vwBillVoucherLines w WHERE w.TransID = b.TransID AND w.TakesBack = 1)
                 THEN 1 ELSE 0 END AS Sold,
            CAST(ROUND(b.Amount * 10000, 0) AS BIGINT) AS Units
       FROM dbo.tbBillDailyBill b

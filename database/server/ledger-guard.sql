@@ -128,9 +128,9 @@ BEGIN
                      AND EXISTS (SELECT 1 FROM Build_File..tbCoRevenueCode r WHERE r.RevenueID = x.RevenueID AND r.LGRP = 'S') THEN 1
                 WHEN x.DrCr = 'D'
                      AND EXISTS (SELECT 1 FROM Billing..tbBillRefundVoucher v
+                                   JOIN Billing..tbBillRefundVoucherType t ON t.RefundType = v.RefundType
                                   WHERE v.VoucherNum = x.RefNum AND v.IDNum = x.IDNum
-                                    AND v.RefundType NOT IN ('E', 'F', 'G', 'H')
-                                    AND x.RevenueID = CASE WHEN v.RefundType = 'B' THEN '99' ELSE 'RV' END AND x.Amount = v.Amount)
+                                    AND t.OffsetCode IS NULL AND x.RevenueID = t.RefundCode AND x.Amount = v.Amount)
                      AND x.Added = 1
                      AND NOT EXISTS (SELECT 1 FROM Billing..tbBillDailyBill b
                                       WHERE b.IDNum = x.IDNum AND b.RefNum = x.RefNum AND b.RevenueID = x.RevenueID
@@ -297,8 +297,9 @@ BEGIN
                      OR EXISTS (SELECT 1 FROM Patient_Data..tbOutPatient o WHERE o.IDNum = i.IDNum AND o.PackageID = i.PackageID)
                      OR EXISTS (SELECT 1 FROM dbo.tbPackage_Transaction t WHERE t.IDNum = i.IDNum AND t.PackageID = i.PackageID)))
        AND NOT EXISTS (SELECT 1 FROM Billing..tbBillRefundVoucher v
+                         JOIN Billing..tbBillRefundVoucherType t ON t.RefundType = v.RefundType
                         WHERE v.VoucherNum = i.RefNum AND v.IDNum = i.IDNum
-                          AND i.RevenueID = CASE v.RefundType WHEN 'H' THEN 'SP' WHEN 'E' THEN 'CA' WHEN 'F' THEN 'MT' WHEN 'G' THEN 'DX' END
+                          AND i.RevenueID = t.OffsetCode
                           AND i.Amount = -v.Amount
                           AND NOT EXISTS (SELECT 1 FROM dbo.tbBillDailyBill b
                                            WHERE b.IDNum = i.IDNum AND b.RefNum = i.RefNum AND b.RevenueID = i.RevenueID

@@ -64,27 +64,23 @@ BEGIN
         RETURN @Stale;
     IF ISNULL(@Amount, 0) <= 0
         RETURN N'Zero (0) amount is not allowed.';
-    IF UPPER(@RefundType) IN ('E', 'F', 'G', 'H')
+    DECLARE @OffsetCode VARCHAR(5) = (SELECT t.OffsetCode FROM dbo.tbBillRefundVoucherType t WHERE t.RefundType = @RefundType);
+    IF @OffsetCode IS NOT NULL
        AND (EXISTS (SELECT 1 FROM Patient_Data..tbPatient WHERE IDNum = @IDNum AND BillingDate IS NOT NULL)
             OR EXISTS (SELECT 1 FROM Patient_Data..tbOutPatient WHERE IDNum = @IDNum AND BillingDate IS NOT NULL))
         RETURN N'The patient''s account was already closed (BILLED). Use the RECALL option to adjust transactions.';
-    DECLARE @OffsetCode VARCHAR(5) =
-        CASE UPPER(@RefundType) WHEN 'H' THEN 'SP' WHEN 'E' THEN 'CA' WHEN 'F' THEN 'MT' WHEN 'G' THEN 'DX' END;
     -- The lines the stay's vouchers posted, and those under the number weighed not stored yet.
     DECLARE @Posted TABLE (RevenueID VARCHAR(5), Due DECIMAL(38, 4));
     INSERT INTO @Posted (RevenueID, Due)
-    SELECT d.RevenueID, CASE WHEN d.DrCr = 'C' OR d.Lgrp = 'S' THEN -CAST(d.Amount AS DECIMAL(38, 4))
-                             ELSE CAST(d.Amount AS DECIMAL(38, 4)) END
-      FROM dbo.tbBillRefundVoucher v
-      JOIN dbo.tbBillDailyBill d ON d.RefNum = v.VoucherNum AND d.IDNum = @IDNum
-     WHERE v.IDNum = @IDNum AND d.DrCr = 'D'
-       AND (d.RevenueID IN ('RV', '99')
-            OR d.RevenueID = CASE v.RefundType WHEN 'H' THEN 'SP' WHEN 'E' THEN 'CA' WHEN 'F' THEN 'MT' WHEN 'G' THEN 'DX' END)
+    SELECT w.RevenueID, CASE WHEN w.DrCr = 'C' OR w.Lgrp = 'S' THEN -CAST(w.Amount AS DECIMAL(38, 4))
+                             ELSE CAST(w.Amount AS DECIMAL(38, 4)) END
+      FROM dbo.vwBillVoucherLines w
+     WHERE w.VoucherIDNum = @IDNum AND w.IDNum = @IDNum
     UNION ALL
     SELECT d.RevenueID, CAST(d.Amount AS DECIMAL(38, 4))
       FROM dbo.tbBillDailyBill d
      WHERE d.RefNum = @VoucherNum AND d.IDNum = @IDNum AND d.DrCr = 'D' AND ISNULL(d.Lgrp, '') <> 'S'
-       AND (d.RevenueID IN ('RV', '99') OR d.RevenueID = @OffsetCode)
+       AND (d.RevenueID IN (SELECT t.RefundCode FROM dbo.tbBillRefundVoucherType t) OR d.RevenueID = @OffsetCode)
        AND NOT EXISTS (SELECT 1 FROM dbo.tbBillRefundVoucher v WHERE v.VoucherNum = @VoucherNum AND v.IDNum = @IDNum);
     DECLARE @Raised DECIMAL(38, 4) = CAST(@Amount AS DECIMAL(38, 4));
     IF @OffsetCode IS NOT NULL
@@ -94,9 +90,9 @@ BEGIN
                      WHERE d.IDNum = @IDNum AND d.RevenueID = @OffsetCode AND d.DrCr <> 'C' AND ISNULL(d.Lgrp, '') <> 'S'), 0)
             - ISNULL((SELECT SUM(Due) FROM @Posted WHERE RevenueID = @OffsetCode), 0)
             - ISNULL((SELECT SUM(CAST(v.Amount AS DECIMAL(38, 4))) FROM dbo.tbBillRefundVoucher v
+                        JOIN dbo.tbBillRefundVoucherType t ON t.RefundType = v.RefundType
                        WHERE v.IDNum = @IDNum AND (@VoucherNum IS NULL OR v.VoucherNum <> @VoucherNum)
-                         AND CASE v.RefundType WHEN 'H' THEN 'SP' WHEN 'E' THEN 'CA' WHEN 'F' THEN 'MT' WHEN 'G' THEN 'DX' END
-                             = @OffsetCode), 0);
+                         AND t.OffsetCode = @OffsetCode), 0);
         IF @Raised > @Held
             RETURN CONCAT(N'The amount to take back is more than the stay''s charges under ', @OffsetCode, N' hold (',
                           FORMAT(CASE WHEN @Held > 0 THEN @Held ELSE 0 END, N'#,##0.00'), N').');
@@ -106,7 +102,8 @@ BEGIN
         + ISNULL((SELECT SUM(Due) FROM @Posted), 0)
         - ISNULL((SELECT SUM(CAST(v.Amount AS DECIMAL(38, 4))) FROM dbo.tbBillRefundVoucher v
                    WHERE v.IDNum = @IDNum AND (@VoucherNum IS NULL OR v.VoucherNum <> @VoucherNum)
-                     AND UPPER(v.RefundType) NOT IN ('E', 'F', 'G', 'H')), 0)
+                     AND NOT EXISTS (SELECT 1 FROM dbo.tbBillRefundVoucherType t
+                                      WHERE t.RefundType = v.RefundType AND t.OffsetCode IS NOT NULL)), 0)
         + CASE WHEN @OffsetCode IS NULL THEN 0 ELSE @Raised END;
     IF @Raised > @Owed
         RETURN CONCAT(N'The amount to refund is more than the bill owes the patient (',

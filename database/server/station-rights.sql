@@ -250,6 +250,7 @@ GRANT SELECT ON dbo.tbBillProcCert TO BillingStation;
 GRANT SELECT ON dbo.tbBillRefundVoucher TO BillingStation;
 GRANT SELECT ON dbo.tbBillRefundVoucherNumber TO BillingStation;
 GRANT SELECT ON dbo.tbBillRefundVoucherRemoved TO BillingStation;
+GRANT SELECT ON dbo.tbBillRefundVoucherType TO BillingStation;
 GRANT UPDATE (LastRVNum) ON dbo.tbBillRefundVoucherNumber TO BillingStation;
 GRANT SELECT ON dbo.tbBillRoomTransferHistory TO BillingStation;
 GRANT INSERT ON dbo.tbBillRoomTransferHistory TO BillingStation;

@@ -15,16 +15,14 @@ namespace accounts {
 namespace {
 
 const RefundType kTypes[RefundTypeCount] = {
-    {QStringLiteral("&Hospital Payment"), QStringLiteral("A"), QString(), false, QStringLiteral("RV"), QString()},
-    {QStringLiteral("&Medicare Payment"), QStringLiteral("B"), QString(), false, QStringLiteral("99"), QString()},
-    {QStringLiteral("P&rof. Fee Payment"), QStringLiteral("C"), QString(), true, QStringLiteral("RV"), QString()},
+    {QStringLiteral("&Hospital Payment"), QStringLiteral("A"), QString(), false},
+    {QStringLiteral("&Medicare Payment"), QStringLiteral("B"), QString(), false},
+    {QStringLiteral("P&rof. Fee Payment"), QStringLiteral("C"), QString(), true},
     {QStringLiteral("Excess payment for Special Procedures and others (done outside Hospital)"), QStringLiteral("H"),
-     QStringLiteral("PAYMENT FOR SPECIAL PROCEDURES"), false, QStringLiteral("RV"), QStringLiteral("SP")},
-    {QString(), QStringLiteral("E"), QString(), false, QStringLiteral("RV"), QStringLiteral("CA")},
-    {QStringLiteral("Payment for Doctor's Materials"), QStringLiteral("F"), QStringLiteral("PAYMENT FOR DOCTOR`S MATERIALS & SUPPLIES"), true,
-     QStringLiteral("RV"), QStringLiteral("MT")},
-    {QStringLiteral("Payment for Doctor's Medicines"), QStringLiteral("G"), QStringLiteral("PAYMENT FOR DOCTOR`S MEDICINES"), true,
-     QStringLiteral("RV"), QStringLiteral("DX")},
+     QStringLiteral("PAYMENT FOR SPECIAL PROCEDURES"), false},
+    {QString(), QStringLiteral("E"), QString(), false},
+    {QStringLiteral("Payment for Doctor's Materials"), QStringLiteral("F"), QStringLiteral("PAYMENT FOR DOCTOR`S MATERIALS & SUPPLIES"), true},
+    {QStringLiteral("Payment for Doctor's Medicines"), QStringLiteral("G"), QStringLiteral("PAYMENT FOR DOCTOR`S MEDICINES"), true},
 };
 
 db::Money amountOf(const db::Recordset &rs, const QString &column)
@@ -122,8 +120,6 @@ void PostRefundCharges(db::Connection &connection, const QString &voucherNum, co
     for (const QChar c : idNum)
         digits = digits && c.isDigit();
     const QString patientType = digits ? QStringLiteral("I") : QStringLiteral("O");
-    const int option = refundTypeOption(letter);
-    const RefundType type = option < 0 ? kTypes[0] : refundType(option);
     auto line = [&](const QString &revenue, db::Money value) {
         connection.execute(db::Statement("BILLING..sp_PARS_SaveCharges  ?, ? ,  ?, ?, ? ,  '', '1', ?,  ?, '',  'D', '', '', ?")
                                .arg(patientType)
@@ -136,15 +132,20 @@ void PostRefundCharges(db::Connection &connection, const QString &voucherNum, co
                                .arg(accountNum));
     };
     core::inTransaction(connection, [&] {
-        line(type.refundCode, amount);
-        if (type.offsetCode.isEmpty())
+        const db::Recordset codes = connection.execute(
+            db::Statement("SELECT RefundCode, OffsetCode FROM Billing..tbBillRefundVoucherType WHERE RefundType = ?").arg(letter));
+        if (codes.eof())
+            throw db::DbError(QStringLiteral("Refund type '%1' has no codes in Billing..tbBillRefundVoucherType.").arg(letter));
+        const QString offsetCode = codes.text(QStringLiteral("OffsetCode"));
+        line(codes.text(QStringLiteral("RefundCode")), amount);
+        if (offsetCode.isEmpty())
             return;
-        line(type.offsetCode, -amount);
+        line(offsetCode, -amount);
         connection.execute(db::Statement("Billing..spPars_SaveSpecialProcedureSpecification ?,?,?,?,?,''")
                                .arg(idNum)
                                .arg(voucherNum)
                                .arg(specification.toUpper())
-                               .arg(type.offsetCode)
+                               .arg(offsetCode)
                                .num(-amount));
     });
 }

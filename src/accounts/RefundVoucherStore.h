@@ -34,8 +34,6 @@ struct RefundType {
     QString letter;         // C is stored as D when a withholding tax is deducted
     QString specification;  // the default specification text
     bool doctor;            // the type asks for a doctor and computes a withholding tax
-    QString refundCode;     // revenue code of the refund line
-    QString offsetCode;     // revenue code of the offsetting line; empty: none
 };
 constexpr int RefundTypeCount = 7;
 const RefundType &refundType(int option);
@@ -62,7 +60,8 @@ std::optional<RefundVoucher> LoadRefundVoucher(db::Connection &connection, const
 
 // Posts the ledger lines of a new voucher, in the caller's transaction (one of its own without one):
 // the refund line and, for the types with an offsetting code, the negated offsetting line and its
-// specification in capitals. Throws DbError; nothing stays posted then.
+// specification in capitals; the codes are the type's in Billing..tbBillRefundVoucherType. Throws
+// DbError; nothing stays posted then.
 void PostRefundCharges(db::Connection &connection, const QString &voucherNum, const QString &idNum, const QString &hospNum,
                        const QString &accountNum, const QString &letter, db::Money amount, const QString &specification,
                        const QString &employeeCode);

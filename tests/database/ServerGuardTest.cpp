@@ -103,8 +103,7 @@ TEST(ServerGuard, BothGuardsGiveTheSameAnswerToEachWrite)
         "Billing..sp_Billing_Save_Refund_Voucher '00000098B', '260315', '100299', 300, 'A', '', '', 0, 'MARIA SANTOS', 'SELF', 'E1002'");
     const QString post = QStringLiteral("BILLING..sp_PARS_SaveCharges 'I', '260315', '100299', '00000098B', ");
     const QString voucherCase = QStringLiteral(
-        "v\\.RefundType NOT IN \\('E', 'F', 'G', 'H'\\) "
-        "AND x\\.RevenueID = CASE WHEN v\\.RefundType = 'B' THEN '99' ELSE 'RV' END AND x\\.Amount = v\\.Amount\\)");
+        "t\\.OffsetCode IS NULL AND x\\.RevenueID = t\\.RefundCode AND x\\.Amount = v\\.Amount\\)");
     const QString wholeLine = QStringLiteral("EXISTS \\(SELECT 1 FROM #LedgerImages m WHERE m\\.TransID = d\\.TransID AND m\\.OldImage <> m\\.NewImage\\)");
     // The images byte for byte: letter case and trailing blanks count, whatever the column's collation.
     const QString bytes = QStringLiteral(
@@ -268,7 +267,7 @@ TEST(ServerGuard, BothGuardsGiveTheSameAnswerToEachWrite)
         {"a refund voucher taking back a charge on a closed bill",
          {overpaid, QString(voucher).replace(QStringLiteral("300, 'A'"), QStringLiteral("300, 'H'"))},
          billed, "260315", "-469.29", "-469.29",
-         {"IF UPPER\\(@RefundType\\) IN \\('E', 'F', 'G', 'H'\\) AND \\(EXISTS \\(SELECT 1 FROM Patient_Data\\.\\.tbPatient WHERE "
+         {"IF @OffsetCode IS NOT NULL AND \\(EXISTS \\(SELECT 1 FROM Patient_Data\\.\\.tbPatient WHERE "
           "IDNum = @IDNum AND BillingDate IS NOT NULL\\)"}},
         {"a refund voucher numbered like a charge slip of the closed bill",
          {overpaid, QString(voucher).replace(QStringLiteral("'00000098B'"), QStringLiteral("'C1695BI'"))},
@@ -354,8 +353,7 @@ TEST(ServerGuard, BothGuardsGiveTheSameAnswerToEachWrite)
          {openOverpaid, openVoucher,
           "BILLING..sp_PARS_SaveCharges 'I', '260312', '100278', '00000097B', 'LB', 'LB001', '1', '-25000', 'E1002', '', 'D', ''"},
          capped, "260312", "-792.86", "-792.86",
-         {"i\\.RevenueID = CASE v\\.RefundType WHEN 'H' THEN 'SP' WHEN 'E' THEN 'CA' WHEN 'F' THEN 'MT' WHEN 'G' THEN 'DX' END "
-          "AND i\\.Amount = -v\\.Amount"}},
+         {"i\\.RevenueID = t\\.OffsetCode AND i\\.Amount = -v\\.Amount"}},
         {"a refund voucher's offsetting line on an open bill",
          {openOverpaid, openVoucher,
           "BILLING..sp_PARS_SaveCharges 'I', '260312', '100278', '00000097B', 'SP', '', '1', '-300', 'E1002', '', 'D', ''"},
@@ -782,11 +780,11 @@ TEST(ServerGuard, BothGuardsSayTheSameRule)
     EXPECT_TRUE(server.contains(QStringLiteral("SELECT * INTO #LedgerBefore FROM deleted")));
     EXPECT_FALSE(server.contains(QRegularExpression(QStringLiteral("\\bUPDATE\\s*\\("), QRegularExpression::CaseInsensitiveOption)));
 
-    // The refund voucher's lines: the same revenue codes per refund type on both.
-    for (const char *codes : {"CASE WHEN v.RefundType = 'B' THEN '99' ELSE 'RV' END",
-                              "CASE v.RefundType WHEN 'H' THEN 'SP' WHEN 'E' THEN 'CA' WHEN 'F' THEN 'MT' WHEN 'G' THEN 'DX' END"}) {
-        EXPECT_TRUE(embedded.contains(QLatin1String(codes))) << codes;
-        EXPECT_TRUE(server.contains(QLatin1String(codes))) << codes;
+    // The refund voucher's lines: both read a type's codes from the one table, neither names a type.
+    for (const QString &guard : {embedded, server}) {
+        EXPECT_TRUE(guard.contains(QStringLiteral("tbBillRefundVoucherType t ON t.RefundType = v.RefundType")));
+        EXPECT_TRUE(guard.contains(QStringLiteral("t.OffsetCode IS NULL AND")));
+        EXPECT_FALSE(guard.contains(QRegularExpression(QStringLiteral("RefundType\\s*(WHEN|=|IN|NOT IN)\\s*\\(?'"))));
     }
 
     // The same messages; the consolidated visit's one with its two numbers in place.

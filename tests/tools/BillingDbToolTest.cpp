@@ -273,7 +273,9 @@ TEST(BillingDb, AFullDiskSaysNothingWasSaved)
         backend->run(QStringLiteral("PRAGMA Billing.max_page_count = 1"), {});  // no page beyond those it has
         db::Connection connection(std::move(backend));
         try {
-            connection.execute(db::Statement("insert into Billing..tbFill values (space(100000))"));
+            // More than the file's free pages hold (an upgrade that replaced views and triggers leaves some).
+            connection.execute(db::Statement(QStringLiteral("insert into Billing..tbFill select space(8000)")
+                                             + QStringLiteral(" union all select space(8000)").repeated(15)));
             ADD_FAILURE() << "the file grew past its limit";
         } catch (const db::DbError &e) {
             EXPECT_EQ(e.description().toStdString(), message);

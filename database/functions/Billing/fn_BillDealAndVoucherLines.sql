@@ -10,30 +10,16 @@
 SELECT b.RevenueID, b.ItemID, b.DrCr, b.Lgrp, b.PackageMarker, CAST(round(b.Amount * 10000) AS INTEGER) AS Units,
        EXISTS (SELECT 1 FROM Billing.tbPackage_Transaction t
                 WHERE t.IDNum = ?1 AND t.RevenueID <> '' AND t.RevenueID = b.RevenueID AND t.ItemID = b.ItemID AND t.RefNum = b.RefNum) AS Dealt,
-       EXISTS (SELECT 1 FROM Billing.tbBillRefundVoucher v
-                WHERE v.VoucherNum = b.RefNum AND b.DrCr = 'D'
-                  AND (v.IDNum = ?1
-                       OR EXISTS (SELECT 1 FROM Billing.tbBillConsolidationLine c WHERE c.TransID = b.TransID AND c.OPDNum = v.IDNum))
-                  AND (b.RevenueID IN ('RV', '99')
-                       OR b.RevenueID = CASE v.RefundType WHEN 'H' THEN 'SP' WHEN 'E' THEN 'CA' WHEN 'F' THEN 'MT' WHEN 'G' THEN 'DX' END)) AS Voucher
+       EXISTS (SELECT 1 FROM Billing.vwBillVoucherLines w WHERE w.VoucherNum = b.RefNum AND w.TransID = b.TransID) AS Voucher
   FROM Billing.tbBillDailyBill b
  WHERE b.TransID IN (SELECT x.TransID
                        FROM Billing.tbPackage_Transaction t
                        JOIN Billing.tbBillDailyBill x ON x.IDNum = ?1 AND x.RevenueID = t.RevenueID AND x.ItemID = t.ItemID AND +x.RefNum = t.RefNum
                       WHERE t.IDNum = ?1 AND t.RevenueID <> ''
                      UNION ALL
-                     SELECT x.TransID
-                       FROM Billing.tbBillRefundVoucher v
-                       JOIN Billing.tbBillDailyBill x ON x.RefNum = v.VoucherNum AND x.IDNum = ?1
-                      WHERE v.IDNum = ?1 AND x.DrCr = 'D'
-                        AND (x.RevenueID IN ('RV', '99')
-                             OR x.RevenueID = CASE v.RefundType WHEN 'H' THEN 'SP' WHEN 'E' THEN 'CA' WHEN 'F' THEN 'MT' WHEN 'G' THEN 'DX' END)
+                     SELECT w.TransID FROM Billing.vwBillVoucherLines w WHERE w.VoucherIDNum = ?1 AND w.IDNum = ?1
                      UNION ALL
-                     SELECT x.TransID
+                     SELECT w.TransID
                        FROM Patient_Data.tbOutPatient o
-                       JOIN Billing.tbBillRefundVoucher v ON v.IDNum = o.IDNum
-                       JOIN Billing.tbBillDailyBill x ON x.RefNum = v.VoucherNum AND x.IDNum = ?1
-                       JOIN Billing.tbBillConsolidationLine c ON c.TransID = x.TransID AND c.OPDNum = v.IDNum
-                      WHERE o.AdmNum = ?1 AND x.DrCr = 'D'
-                        AND (x.RevenueID IN ('RV', '99')
-                             OR x.RevenueID = CASE v.RefundType WHEN 'H' THEN 'SP' WHEN 'E' THEN 'CA' WHEN 'F' THEN 'MT' WHEN 'G' THEN 'DX' END))
+                       JOIN Billing.vwBillVoucherLines w ON w.VoucherIDNum = o.IDNum AND w.IDNum = ?1
+                      WHERE o.AdmNum = ?1)

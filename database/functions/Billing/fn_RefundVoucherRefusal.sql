@@ -4,8 +4,9 @@
 -- @RefundType VARCHAR(1)
 -- Why a refund voucher of a stay may not stand at that amount, NULL when it may. Money leaves the
 -- hospital on the bill as the law has it: not while the senior citizen's or PWD's discount is stale
--- (fn_StaleSeniorDiscount); a type with an offsetting line (E, F, G, H) takes back a charge, which a
--- closed bill takes only once recalled, and no more of it than the stay's lines of its code hold
+-- (fn_StaleSeniorDiscount); a type with an offsetting line (tbBillRefundVoucherType: E, F, G, H)
+-- takes back a charge, which a closed bill takes only once recalled, and no more of it than the
+-- stay's lines of its code hold
 -- (less what the stay's other vouchers of the type take back); and every voucher, of any type, is
 -- no more than the bill owes the patient once its own offsetting line is posted. That is the
 -- overpayment by the ledger without the lines the stay's vouchers posted, less what every other
@@ -13,26 +14,23 @@
 -- the balance where it stood), with its lines or without; an offsetting type adds what it takes
 -- back. Figures are written from the exact ten-thousandths, to the centavo.
 WITH kind AS (
-    SELECT CASE upper(?4) WHEN 'H' THEN 'SP' WHEN 'E' THEN 'CA' WHEN 'F' THEN 'MT' WHEN 'G' THEN 'DX' END AS OffsetCode
+    SELECT (SELECT OffsetCode FROM tbBillRefundVoucherType WHERE RefundType = ?4) AS OffsetCode
 ), posted AS (
     -- The lines the stay's vouchers posted: a refund line, an offsetting line of the voucher's type.
-    SELECT d.RevenueID, CAST(round(CASE WHEN d.DrCr = 'C' OR d.Lgrp = 'S' THEN -d.Amount ELSE d.Amount END * 10000) AS INTEGER) AS Units
-      FROM tbBillRefundVoucher v
-      JOIN tbBillDailyBill d ON d.RefNum = v.VoucherNum AND d.IDNum = ?1
-     WHERE v.IDNum = ?1 AND d.DrCr = 'D'
-       AND (d.RevenueID IN ('RV', '99')
-            OR d.RevenueID = CASE v.RefundType WHEN 'H' THEN 'SP' WHEN 'E' THEN 'CA' WHEN 'F' THEN 'MT' WHEN 'G' THEN 'DX' END)
+    SELECT w.RevenueID, CAST(round(CASE WHEN w.DrCr = 'C' OR w.Lgrp = 'S' THEN -w.Amount ELSE w.Amount END * 10000) AS INTEGER) AS Units
+      FROM vwBillVoucherLines w
+     WHERE w.VoucherIDNum = ?1 AND w.IDNum = ?1
     UNION ALL
     -- Those already under the number weighed, not stored for the stay yet.
     SELECT d.RevenueID, CAST(round(d.Amount * 10000) AS INTEGER)
       FROM tbBillDailyBill d, kind k
      WHERE d.RefNum = ?2 AND d.IDNum = ?1 AND d.DrCr = 'D' AND d.Lgrp IS NOT 'S'
-       AND (d.RevenueID IN ('RV', '99') OR d.RevenueID = k.OffsetCode)
+       AND (d.RevenueID IN (SELECT RefundCode FROM tbBillRefundVoucherType) OR d.RevenueID = k.OffsetCode)
        AND NOT EXISTS (SELECT 1 FROM tbBillRefundVoucher v WHERE v.VoucherNum = ?2 AND v.IDNum = ?1)
 ), others AS (
-    SELECT CAST(round(v.Amount * 10000) AS INTEGER) AS Units,
-           CASE v.RefundType WHEN 'H' THEN 'SP' WHEN 'E' THEN 'CA' WHEN 'F' THEN 'MT' WHEN 'G' THEN 'DX' END AS OffsetCode
+    SELECT CAST(round(v.Amount * 10000) AS INTEGER) AS Units, t.OffsetCode
       FROM tbBillRefundVoucher v
+      LEFT JOIN tbBillRefundVoucherType t ON t.RefundType = v.RefundType
      WHERE v.IDNum = ?1 AND v.VoucherNum IS NOT ?2
 ), owed AS (
     SELECT coalesce((SELECT SUM(CreditUnits - ChargeUnits) FROM tbBillBalance WHERE IDNum = ?1), 0)
@@ -52,7 +50,8 @@ SELECT coalesce(
     fn_StaleDiscountRefusal(?1, 'issuing a refund voucher'),
     (SELECT 'Zero (0) amount is not allowed.' WHERE coalesce(?3, 0) <= 0),
     (SELECT 'The patient''s account was already closed (BILLED). Use the RECALL option to adjust transactions.'
-      WHERE upper(?4) IN ('E', 'F', 'G', 'H')
+       FROM kind k
+      WHERE k.OffsetCode IS NOT NULL
         AND (EXISTS (SELECT 1 FROM Patient_Data.tbPatient WHERE IDNum = ?1 AND BillingDate IS NOT NULL)
              OR EXISTS (SELECT 1 FROM Patient_Data.tbOutPatient WHERE IDNum = ?1 AND BillingDate IS NOT NULL))),
     (SELECT 'The amount to take back is more than the stay''s charges under ' || o.OffsetCode || ' hold ('

@@ -378,12 +378,7 @@ int check(const QStringList &args, Io &io)
     // Each range's ledger lines grouped by stay, each stay's kept row found by its key; then the
     // range's kept rows of stays without a line.
     const Rows differ = reads.overStays(QStringLiteral(
-        "WITH ledger AS ("
-        " SELECT IDNum, PatientType, count(*) AS Lines,"
-        "        sum(CASE WHEN Kind = 'Sale' THEN CAST(round(Amount * 10000) AS INTEGER) ELSE 0 END) AS ChargeUnits,"
-        "        sum(CASE WHEN Kind = 'Sale' THEN 0 WHEN DrCr = 'C' OR Lgrp = 'S' THEN CAST(round(Amount * 10000) AS INTEGER)"
-        "                 ELSE -CAST(round(Amount * 10000) AS INTEGER) END) AS CreditUnits"
-        "   FROM Billing.vwBillLineKinds WHERE @range(IDNum) GROUP BY IDNum, PatientType)"
+        "WITH ledger AS (SELECT IDNum, PatientType, Lines, ChargeUnits, CreditUnits FROM Billing.vwBillBalanceRecount WHERE @range(IDNum))"
         " SELECT l.IDNum, l.PatientType, k.Lines, k.ChargeUnits, k.CreditUnits, l.Lines, l.ChargeUnits, l.CreditUnits"
         "   FROM ledger l LEFT JOIN Billing.tbBillBalance k ON k.IDNum = l.IDNum AND k.PatientType = l.PatientType"
         "  WHERE k.IDNum IS NULL OR k.Lines IS NOT l.Lines OR k.ChargeUnits IS NOT l.ChargeUnits OR k.CreditUnits IS NOT l.CreditUnits"

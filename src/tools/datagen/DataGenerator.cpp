@@ -1710,15 +1710,9 @@ void writeBilling(sqlite3 *db, Pipeline &pipeline)
         receipts += b.receipts;
     });
     deferred.rebuild();
-    // The triggers' own arithmetic. A stay's lines carry one spelling of its number, so grouping the
-    // numbers exactly gives the triggers' groups; two that the column's collation took for one would
-    // fail the insert on the balance's key.
+    // The triggers' own arithmetic: the recount of every stay.
     exec(db, "INSERT INTO tbBillBalance (IDNum, PatientType, Lines, ChargeUnits, CreditUnits)"
-             " SELECT IDNum, PatientType, count(*),"
-             " sum(CASE WHEN Kind = 'Sale' THEN CAST(round(Amount * 10000) AS INTEGER) ELSE 0 END),"
-             " sum(CASE WHEN Kind = 'Sale' THEN 0 WHEN DrCr = 'C' OR Lgrp = 'S' THEN CAST(round(Amount * 10000) AS INTEGER)"
-             " ELSE -CAST(round(Amount * 10000) AS INTEGER) END)"
-             " FROM vwBillLineKinds GROUP BY IDNum COLLATE BINARY, PatientType COLLATE BINARY");
+             " SELECT IDNum, PatientType, Lines, ChargeUnits, CreditUnits FROM vwBillBalanceRecount");
     triggers.rebuild();
 
     // The counters continue after the generated numbers.
