@@ -129,8 +129,10 @@ TEST(KeptBalanceKinds, ChargesAreTheSalesWhicheverComesFirstTheVoucherOrItsLines
         }
         EXPECT_EQ(kept().toStdString(), s.expected);
         EXPECT_EQ(kept().toStdString(), byKinds().toStdString());
+        // The recount agrees; a voucher moved away from its lines by another program is named apart.
         const testing_support::BillingDbResult check = testing_support::billingDb({QStringLiteral("check"), db.folder()});
-        EXPECT_EQ(check.code, 0) << check.out.toStdString() << check.err.toStdString();
+        EXPECT_TRUE(check.out.contains(QLatin1String("\nKept balances: all "))) << check.out.toStdString() << check.err.toStdString();
+        EXPECT_TRUE(check.code == 0 || check.out.contains(QLatin1String("\nRefund vouchers: 1 has no refund line"))) << check.out.toStdString();
     }
 }
 
