@@ -1,5 +1,6 @@
 #include "PromptKeys.h"
 
+#include "EventGuard.h"
 #include "MessageBox.h"
 
 #include <QAbstractNativeEventFilter>
@@ -82,7 +83,7 @@ public:
         connect(qGuiApp, &QGuiApplication::focusWindowChanged, this, [this] { pumpSoon(); });
         m_valve.setSingleShot(true);
         m_valve.setInterval(1500);
-        connect(&m_valve, &QTimer::timeout, this, &TypeAhead::openValve);
+        connect(&m_valve, &QTimer::timeout, this, [this] { ui::guard([this] { openValve(); }); });
     }
     ~TypeAhead() override { qApp->removeNativeEventFilter(this); }
 
@@ -263,7 +264,7 @@ private:
         m_pumpPosted = true;
         QMetaObject::invokeMethod(this, [this] {
             m_pumpPosted = false;
-            pump();
+            ui::guard([this] { pump(); });
         }, Qt::QueuedConnection);
     }
 
