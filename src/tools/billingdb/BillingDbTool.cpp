@@ -513,14 +513,12 @@ int check(const QStringList &args, Io &io)
         for (const QVariantList &row : unkept)
             io.out << cellText(row[0]) << "\t" << cellText(row[1]) << "\t" << cellText(row[2]) << "\n";
     }
-    // A refund voucher without its refund line (its 'RV' or '99' line under its number, on its stay or
+    // A refund voucher without its refund line (vwBillVoucherLines: under its number, on its stay or
     // moved from it by a consolidation), which another program removed: it pays out what no line shows.
     const Rows lineless = reads.overStays(QStringLiteral(
         "SELECT v.VoucherNum, v.IDNum FROM Billing.tbBillRefundVoucher v"
-        " WHERE @range(v.IDNum) AND NOT EXISTS (SELECT 1 FROM Billing.tbBillDailyBill d"
-        "                    WHERE d.RefNum = v.VoucherNum AND d.RevenueID IN ('RV', '99')"
-        "                      AND (d.IDNum = v.IDNum OR EXISTS (SELECT 1 FROM Billing.tbBillConsolidationLine c"
-        "                                                         WHERE c.TransID = d.TransID AND c.OPDNum = v.IDNum)))"
+        " WHERE @range(v.IDNum)"
+        "   AND NOT EXISTS (SELECT 1 FROM Billing.vwBillVoucherLines w WHERE w.VoucherNum = v.VoucherNum AND NOT w.TakesBack)"
         " ORDER BY 1"));
     if (!lineless.isEmpty()) {
         io.out << "Refund vouchers: " << lineless.size() << (lineless.size() == 1 ? " has" : " have")
