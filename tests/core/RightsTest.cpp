@@ -232,13 +232,27 @@ TEST(Rights, TheGateReadsTheSignedInLoginsOwnRow)
         {"given another code", "update Billing..tbSecUser set EmployeeCode = 'E1902' where UserID = 'clerk'",
          "update Billing..tbSecUser set EmployeeCode = 'E1002' where UserID = 'clerk'"},
     };
+    // The screen's options switched at opening read the same row.
+    const auto updateBillOffered = [] {
+        StandIn screen;
+        core::ApplyInPatientRights(&screen.window, QStringLiteral("E1002"), QStringLiteral("2"));
+        return screen.on("cmdOption(0)") && screen.tabs->isTabEnabled(0);
+    };
     EXPECT_EQ(core::RightRefusal(s.connection(), core::Save::UpdateBill), QString());
+    EXPECT_TRUE(updateBillOffered());
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);
         other(c.change);
         EXPECT_EQ(core::RightRefusal(s.connection(), core::Save::UpdateBill), companions::inactiveUserText());
         EXPECT_THROW(core::inGatedTransaction(s.connection(), core::Save::UpdateBill, [] {}), core::Refusal);
+        EXPECT_FALSE(updateBillOffered());
         other(c.undo);
         EXPECT_EQ(core::RightRefusal(s.connection(), core::Save::UpdateBill), QString());
+        EXPECT_TRUE(updateBillOffered());
     }
+    // Another user given the login's code opens nothing for the login.
+    other("update Billing..tbSecUser set EmployeeCode = 'E1902' where UserID = 'clerk'");
+    other("insert into Billing..tbSecUser (UserID, EmployeeCode, Active, UserRights, PasswordSalt, PasswordHash, HashIterations)"
+          " select 'clerk2', 'E1002', 1, UserRights, PasswordSalt, PasswordHash, HashIterations from Billing..tbSecUser where UserID = 'clerk'");
+    EXPECT_FALSE(updateBillOffered());
 }
