@@ -1145,7 +1145,7 @@ void EmbeddedBackend::guardClosedStays()
             continue;
         QString test = QStringLiteral("NEW.%1 IS NOT OLD.%1 COLLATE BINARY").arg(column);
         if (!mayChange.isNull())
-            test += QStringLiteral(" AND NOT (%1)").arg(mayChange.toString());
+            test += QStringLiteral(" AND NOT coalesce((%1), 0)").arg(mayChange.toString());
         changed.push_back(u'(' + test + u')');
     }
     if (changed.isEmpty())
