@@ -309,6 +309,20 @@ WHEN NEW.AccountNum IS NOT OLD.AccountNum AND OLD.BillingDate IS NOT NULL
 BEGIN
     SELECT RAISE(ABORT, 'The patient''s account was already closed (BILLED). Use the RECALL option to adjust transactions.');
 END;
+-- What a closed admission may still change of its own row, and when (MayChange, over OLD and NEW):
+-- its close and recall (the billing date and clerk), its discharge, the account settings no paper of
+-- a closed bill reads (the cost centres, cash basis, the PhilHealth exclusion), the text message
+-- sent at its close, the finder's copy of its patient's name, its control number while it has none,
+-- and its remark once, to the revocation of its admission clearance. Every other column of the row,
+-- one added later too, is held: the trigger closed_stay_tbPatient is made from tbPatient's columns as
+-- the connection opens (EmbeddedBackend::guardClosedStays).
+CREATE TEMP VIEW closed_stay_column (ColumnName, MayChange) AS VALUES
+    ('BillingDate', '1'), ('BillingClerk', '1'), ('DcrDate', '1'), ('DischargeClerk', '1'),
+    ('cashbasis', '1'), ('Okeyph', '1'), ('okeyct', '1'), ('okeyhs', '1'), ('okeylab', '1'), ('okeynu', '1'),
+    ('okeypt', '1'), ('okeycs', '1'), ('okeyultra', '1'), ('okeyxray', '1'), ('okeyau', '1'), ('okeyrts', '1'),
+    ('isPHIC', '1'), ('IsSendSMS', '1'), ('ListLastName', '1'), ('ListFirstName', '1'), ('ListMiddleName', '1'),
+    ('ControlNum', 'coalesce(OLD.ControlNum, '''') = '''''),
+    ('Remarks', 'instr(coalesce(OLD.Remarks, ''''), ''OKEYNA'') = 0 AND instr(NEW.Remarks, ''OKEYNA'' || NEW.IDNum || '' '') = 1');
 CREATE TEMP TRIGGER closed_bill_account_tbOutPatient BEFORE UPDATE OF AccountNum, PackageID ON Patient_Data.tbOutPatient
 WHEN (NEW.AccountNum IS NOT OLD.AccountNum OR coalesce(NEW.PackageID, '') IS NOT coalesce(OLD.PackageID, ''))
  AND OLD.BillingDate IS NOT NULL

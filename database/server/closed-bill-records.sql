@@ -210,6 +210,35 @@ BEGIN
 END;
 GO
 
+-- What a closed admission may still change of its own row: its close and recall, its discharge, the
+-- account settings no paper of a closed bill reads (the cost centres, cash basis, the PhilHealth
+-- exclusion), the text message sent at its close, its control number while it has none, and its
+-- remark once, to the revocation of its admission clearance (the embedded guard's closed_stay_column).
+-- Every other column this program reads of it is held, compared byte for byte.
+CREATE OR ALTER TRIGGER dbo.trClosedBillPatientHeld ON dbo.tbPatient
+AFTER UPDATE
+AS
+BEGIN
+    SET NOCOUNT ON;
+    IF EXISTS (SELECT 1
+                 FROM deleted d
+                 JOIN inserted i ON i.IDNum = d.IDNum
+                WHERE d.BillingDate IS NOT NULL
+                  AND (CAST((SELECT x.IDNum, x.HospNum, x.AdmDate, x.RoomID, x.AccountNum, x.AttendingDoctor1, x.ServiceID, x.PatientClass,
+                                    x.CreditLine, x.GuarantorName, x.GuarantorAddress, x.GuarantorTelNumber, x.GuarantorEmployer
+                               FROM inserted x WHERE x.IDNum = d.IDNum FOR XML RAW, BINARY BASE64) AS VARBINARY(MAX))
+                       <> CAST((SELECT y.IDNum, y.HospNum, y.AdmDate, y.RoomID, y.AccountNum, y.AttendingDoctor1, y.ServiceID, y.PatientClass,
+                                       y.CreditLine, y.GuarantorName, y.GuarantorAddress, y.GuarantorTelNumber, y.GuarantorEmployer
+                                  FROM deleted y WHERE y.IDNum = d.IDNum FOR XML RAW, BINARY BASE64) AS VARBINARY(MAX))
+                       OR (ISNULL(d.ControlNum, '') <> ''
+                           AND CAST(ISNULL(i.ControlNum, '') AS VARBINARY(MAX)) <> CAST(d.ControlNum AS VARBINARY(MAX)))
+                       OR (CAST(ISNULL(i.Remarks, '') AS VARBINARY(MAX)) <> CAST(ISNULL(d.Remarks, '') AS VARBINARY(MAX))
+                           AND NOT (CHARINDEX('OKEYNA', ISNULL(d.Remarks, '') COLLATE Latin1_General_BIN2) = 0
+                                    AND CHARINDEX('OKEYNA' + i.IDNum + ' ', ISNULL(i.Remarks, '') COLLATE Latin1_General_BIN2) = 1))))
+        THROW 50000, N'The patient''s account was already closed (BILLED). Use the RECALL option to adjust transactions.', 1;
+END;
+GO
+
 CREATE OR ALTER TRIGGER dbo.trClosedBillOutPatientAccount ON dbo.tbOutPatient
 AFTER UPDATE
 AS

@@ -431,7 +431,12 @@ void frmInPatient::cmdSave_Click()
         return;
     } catch (const db::DbError &e) {
         busy.restore();
-        ui::msgBox(e.description(), ui::Icon::Critical);
+        // A closed bill keeps what its papers print (the remarks, the credit limit): refused in the
+        // database, said as every closed bill's save says it.
+        if (e.description().contains(core::billedMessage()))
+            core::billedRefusal().show();
+        else
+            ui::msgBox(e.description(), ui::Icon::Critical);
         return;
     }
     busy.restore();

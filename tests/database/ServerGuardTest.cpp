@@ -117,6 +117,14 @@ TEST(ServerGuard, BothGuardsGiveTheSameAnswerToEachWrite)
     const QString samePatient = QStringLiteral(
         "JOIN Patient_Data\\.\\.tbPatient p ON p\\.IDNum = o\\.AdmNum AND p\\.HospNum = o\\.HospNum");
     const QString charge = QStringLiteral("BILLING..sp_PARS_SaveCharges 'I', '260301', '100201', ");
+    const QString patientHeld = QStringLiteral(
+        "CREATE OR ALTER TRIGGER dbo\\.trClosedBillPatientHeld ON dbo\\.tbPatient AFTER UPDATE AS BEGIN SET NOCOUNT ON; IF EXISTS \\(SELECT 1 "
+        "FROM deleted d JOIN inserted i ON i\\.IDNum = d\\.IDNum WHERE d\\.BillingDate IS NOT NULL AND \\(CAST\\(\\(SELECT x\\.IDNum, "
+        "x\\.HospNum, x\\.AdmDate, x\\.RoomID, x\\.AccountNum, x\\.AttendingDoctor1, x\\.ServiceID, x\\.PatientClass, x\\.CreditLine,");
+    const QString revoked = QStringLiteral(
+        "AND NOT \\(CHARINDEX\\('OKEYNA', ISNULL\\(d\\.Remarks, ''\\) COLLATE Latin1_General_BIN2\\) = 0 "
+        "AND CHARINDEX\\('OKEYNA' \\+ i\\.IDNum \\+ ' ', ISNULL\\(i\\.Remarks, ''\\) COLLATE Latin1_General_BIN2\\) = 1\\)");
+
     const QString deposit = QStringLiteral("Billing..sp_PARS_SaveAllocatedCharges 'I', '%1', '100299', '%2', '%3', 'E1002', 'C', "
                                            "'HM801', 'H', 'P', 'AR', '', '0045121', '0', ''");
     // The open bill given a special procedure of 300.00 and overpaid by 792.86, and a voucher of
@@ -484,6 +492,40 @@ TEST(ServerGuard, BothGuardsGiveTheSameAnswerToEachWrite)
         {"an open bill's account changed",
          {"Billing..sp_Billing_UpdateAccountNum '260301',  'C0002', 'E1002'"},
          {}, "260301", "2660.71", "2660.71", {}},
+        // A closed admission's own row: what its papers print is held; its close and recall, its
+        // discharge, the account settings no paper of it reads, a control number it lacks and the
+        // revocation of its admission clearance still change.
+        {"a closed bill's remarks written",
+         {"Billing..sp_billing_update_remark '260315', 'PAID IN FULL', 1"},
+         billed, "260315", "11530.71", "11530.71", {patientHeld}},
+        {"a closed bill's credit limit changed",
+         {"UPDATE Patient_Data..tbPatient SET CreditLine = 5000 WHERE IDNum = '260315'"},
+         billed, "260315", "11530.71", "11530.71", {patientHeld}},
+        {"a closed bill's patient class changed",
+         {"UPDATE Patient_Data..tbPatient SET PatientClass = 'S' WHERE IDNum = '260315'"},
+         billed, "260315", "11530.71", "11530.71", {patientHeld}},
+        {"a closed bill's control number changed",
+         {"UPDATE Patient_Data..tbPatient SET ControlNum = 'IPD202603000009' WHERE IDNum = '260315'"},
+         billed, "260315", "11530.71", "11530.71", {patientHeld, "OR \\(ISNULL\\(d\\.ControlNum, ''\\) <> ''"}},
+        {"a closed bill's cost centres, cash basis and PhilHealth exclusion changed, and its text message sent",
+         {"UPDATE Patient_Data..tbPatient SET cashbasis = 1, Okeyph = 0, okeylab = 0, isPHIC = 1, IsSendSMS = 1 WHERE IDNum = '260315'"},
+         {}, "260315", "11530.71", "11530.71", {}},
+        {"a closed bill discharged",
+         {"UPDATE Patient_Data..tbPatient SET DcrDate = '2026-03-16 10:00:00', DischargeClerk = 'E1003' WHERE IDNum = '260315'"},
+         {}, "260315", "11530.71", "11530.71", {}},
+        {"a closed bill given its control number",
+         {"UPDATE Patient_Data..tbPatient SET ControlNum = 'IPD202603000009' WHERE IDNum = '260316'"},
+         {}, "260316", "10720.71", "10720.71", {}},
+        {"a closed bill's admission clearance revoked",
+         {"Billing..sp_billing_update_remark '260315', 'OKEYNA260315 E1001', 1"},
+         {}, "260315", "11530.71", "11530.71", {revoked}},
+        {"a closed bill's admission clearance revoked again",
+         {"Billing..sp_billing_update_remark '260315', 'OKEYNA260315 E1001', 1",
+          "Billing..sp_billing_update_remark '260315', 'OKEYNA260315 E1004', 1"},
+         billed, "260315", "11530.71", "11530.71", {patientHeld, revoked}},
+        {"a closed bill's remark written as another admission's revocation",
+         {"Billing..sp_billing_update_remark '260315', 'OKEYNA260316 E1001', 1"},
+         billed, "260315", "11530.71", "11530.71", {patientHeld, revoked}},
         {"a closed bill recalled, adjusted and closed again",
          {"UPDATE Patient_Data..tbPatient SET BillingDate = NULL WHERE IDNum = '260316'",
           "BILLING..sp_PARS_SaveCharges 'I', '260316', '100306', 'C9002', 'LB', 'LB002', '1', '120.00', 'E1002', '', 'D', '', ''",
@@ -826,7 +868,7 @@ TEST(ServerGuard, BothGuardsSayTheSameRule)
     // script the server's README runs.
     EXPECT_FALSE(serverScripts().contains(QRegularExpression(QStringLiteral("\\bROLLBACK\\b"), QRegularExpression::CaseInsensitiveOption)));
     EXPECT_FALSE(serverScripts().contains(QRegularExpression(QStringLiteral("\\bRAISERROR\\b"), QRegularExpression::CaseInsensitiveOption)));
-    EXPECT_EQ(server.count(QStringLiteral("THROW 50000")), 44);
+    EXPECT_EQ(server.count(QStringLiteral("THROW 50000")), 45);
 }
 
 // A write refused inside a caller's transaction leaves the caller's transaction standing: its
@@ -1049,4 +1091,72 @@ TEST(ServerGuard, ACloseOrRecallCountsTheBillingDatesItChangesAlone)
     };
     for (const auto &c : cases)
         EXPECT_EQ(countedWrites(QString::fromUtf8(c.text)).join(QLatin1Char('\n')).toStdString(), c.counted.join(QLatin1Char('\n')).toStdString()) << c.text;
+}
+
+namespace {
+
+// What the program reads of an admission's row, in its code, procedures, functions and report
+// definitions, each column name folded to lower case.
+QSet<QString> readColumns(const QStringList &columns)
+{
+    QString all;
+    for (const char *folder : {"/src", "/REPORTS", "/database/procedures", "/database/functions"})
+        for (QDirIterator it(QStringLiteral(SOURCE_FOLDER) + QLatin1String(folder), QDir::Files, QDirIterator::Subdirectories); it.hasNext();)
+            all += testing_support::readText(it.next()) + QLatin1Char('\n');
+    QSet<QString> out;
+    for (const QString &column : columns)
+        if (all.contains(QRegularExpression(QStringLiteral("\\b%1\\b").arg(column), QRegularExpression::CaseInsensitiveOption)))
+            out.insert(column.toLower());
+    return out;
+}
+
+} // namespace
+
+// A closed admission's row is held whole but for what the guard names: a column added later is held
+// by the embedded engine as it opens, and the server's trigger compares every column the program
+// reads that the guard does not let change.
+TEST(ServerGuard, AClosedAdmissionsRowIsHeldWholeButForWhatMayChange)
+{
+    TestDatabase db{TestDatabase::Content::Demo};
+    auto &backend = static_cast<db::EmbeddedBackend &>(db->backend());
+    QStringList columns;
+    const db::Recordset table = backend.run(QStringLiteral("SELECT name FROM pragma_table_info('tbPatient', 'Patient_Data') ORDER BY cid"), {});
+    for (int row = 0; row < table.recordCount(); ++row)
+        columns.push_back(table.valueAt(row, 0).toString());
+    QSet<QString> free;
+    QSet<QString> conditioned;
+    const db::Recordset mayChange = backend.run(QStringLiteral("SELECT ColumnName, MayChange FROM temp.closed_stay_column"), {});
+    for (int row = 0; row < mayChange.recordCount(); ++row)
+        (mayChange.valueAt(row, 1).toString() == u"1" ? free : conditioned).insert(mayChange.valueAt(row, 0).toString().toLower());
+    for (const QString &column : free + conditioned)
+        EXPECT_TRUE(columns.contains(column, Qt::CaseInsensitive)) << "not a column of tbPatient: " << column.toStdString();
+
+    // The server's image of the row: the columns held, with those that change on a condition of
+    // their own compared beside it.
+    const QRegularExpressionMatch image =
+        QRegularExpression(QStringLiteral("trClosedBillPatientHeld .*?CAST\\(\\(SELECT (x\\.\\w+(?:, x\\.\\w+)*) FROM inserted x")).match(serverGuard());
+    ASSERT_TRUE(image.hasMatch());
+    QSet<QString> compared;
+    for (const QString &column : image.captured(1).split(QLatin1String(", ")))
+        compared.insert(column.mid(2).toLower());
+    QSet<QString> held;
+    for (const QString &column : columns)
+        if (!free.contains(column.toLower()) && !conditioned.contains(column.toLower()))
+            held.insert(column.toLower());
+    const QSet<QString> read = readColumns(columns);
+    EXPECT_EQ(compared, held & read) << "held: " << QStringList(held.values()).join(u' ').toStdString();
+    for (const QString &column : conditioned)
+        EXPECT_TRUE(serverGuard().contains(QStringLiteral("d.%1").arg(column), Qt::CaseInsensitive)) << column.toStdString();
+
+    // A column added later is held on a closed admission, and free on an open one.
+    backend.run(QStringLiteral("ALTER TABLE Patient_Data.tbPatient ADD COLUMN WardNote VARCHAR(20) COLLATE TSQL NOT NULL DEFAULT ''"), {});
+    db::Connection reopened(db::EmbeddedBackend::open(db.folder(), {}));
+    try {
+        reopened.execute(Statement("UPDATE Patient_Data..tbPatient SET WardNote = 'X' WHERE IDNum = '260315'"));
+        ADD_FAILURE() << "a closed admission's new column written";
+    } catch (const db::DbError &e) {
+        EXPECT_TRUE(e.description().contains(kClosedBillMessage)) << e.description().toStdString();
+    }
+    reopened.execute(Statement("UPDATE Patient_Data..tbPatient SET WardNote = 'X' WHERE IDNum = '260301'"));
+    EXPECT_EQ(reopened.execute(Statement("SELECT WardNote FROM Patient_Data..tbPatient WHERE IDNum = '260315'")).text("WardNote"), QString());
 }

@@ -312,6 +312,112 @@ TEST(InPatientAccountTabs, RefusedCreditLimitAndServerErrorChangeNothing)
     runRaw(f, QStringLiteral("DROP TRIGGER Billing.trRefuseCash;"));
 }
 
+// Closed 260315: its remarks and credit limit are on its papers and stay as closed, whichever way
+// they are written (the tab's save, another station); the cost centres, cash basis and PhilHealth
+// flags no paper of a closed bill reads are still saved.
+TEST(InPatientAccountTabs, AClosedBillTakesTheFlagsItsPapersDoNotReadAndKeepsTheRest)
+{
+    using testing_support::clickOn;
+    using testing_support::clickTab;
+    ScreenFixture f;
+    f.run(QStringLiteral("insert into Billing..tbBillCashBasis (IDNum) values ('260315')"));
+    const auto stored = [&] {
+        QString out;
+        for (const char *table : {"Patient_Data..tbPatient", "Billing..tbBillCashBasis"}) {
+            db::Recordset rs = f.db().execute(db::Statement(QStringLiteral("select * from %1 where IDNum = '260315'").arg(QLatin1String(table))));
+            for (int c = 0; c < rs.fieldCount(); ++c)
+                if (rs.fieldName(c).compare(QLatin1String("TransDate"), Qt::CaseInsensitive) != 0)
+                    out += rs.fieldName(c) + QLatin1Char('=') + rs.text(c) + QLatin1Char('|');
+        }
+        return out;
+    };
+    const auto column = [&](const char *table, const char *name) {
+        return f.db().execute(db::Statement(QStringLiteral("select %1 from %2 where IDNum = '260315'").arg(QLatin1String(name), QLatin1String(table))))
+            .value(QString::fromLatin1(name));
+    };
+    frmInPatient *s = f.open(QStringLiteral("260315"));
+    showActive(s);
+    ASSERT_FALSE(boxText(s, "txtBillingDate").isEmpty());
+    const auto typeInto = [&](const char *name, const QString &text) {
+        QLineEdit *box = s->box(QString::fromLatin1(name));
+        clickOn(box);
+        ASSERT_TRUE(testing_support::focusIn(box));
+        box->selectAll();
+        if (text.isEmpty())
+            testing_support::press(Qt::Key_Delete);
+        else
+            testing_support::typeKeys(text);
+    };
+
+    // Each of what its papers print, typed with a cost centre unticked: refused as every save of a
+    // closed bill is, nothing written, the clerk's entries left on the tab.
+    struct Refused {
+        const char *box;
+        const char *typed;
+        const char *stored;
+    };
+    for (const Refused &c : {Refused{"txtRemark", "PAID IN FULL", ""}, Refused{"txtCreditLimit", "5000", "0"}}) {
+        SCOPED_TRACE(c.box);
+        clickTab(s->tabs(), 4);
+        ASSERT_EQ(s->tabs()->currentIndex(), 4);
+        const QString before = stored();
+        clickOn(check(s, "chkLB"));
+        typeInto(c.box, QString::fromLatin1(c.typed));
+        f.prompter.messages.clear();
+        clickOn(button(s, "cmdSave"));
+        ASSERT_EQ(f.prompter.messages.size(), 1);
+        EXPECT_EQ(f.prompter.lastText(), QStringLiteral("The patient's account was already closed (BILLED). Use the RECALL option to adjust transactions."));
+        EXPECT_EQ(f.prompter.messages[0].title, QStringLiteral("Notification"));
+        EXPECT_EQ(stored(), before);
+        EXPECT_EQ(s->tabs()->currentIndex(), 4);
+        EXPECT_EQ(boxText(s, c.box), QString::fromLatin1(c.typed));
+        // Put back as stored, the laboratory ticked again.
+        typeInto(c.box, QString::fromLatin1(c.stored));
+        clickOn(check(s, "chkLB"));
+    }
+
+    // The flags no paper of a closed bill reads: a cost centre (so cash basis), the promissory note
+    // and the optional PhilHealth computation, saved with the remarks and credit limit as they stand.
+    clickOn(check(s, "chkOxygen"));
+    clickOn(check(s, "chkLB"));
+    clickOn(check(s, "chkPromisory"));
+    clickOn(check(s, "chkOptionalMedicare"));
+    f.prompter.messages.clear();
+    clickOn(button(s, "cmdSave"));
+    EXPECT_EQ(f.prompter.lastText(), QStringLiteral("Data successfully saved!"));
+    EXPECT_EQ(s->tabs()->currentIndex(), 0);
+    EXPECT_EQ(column("Patient_Data..tbPatient", "okeylab").toInt(), 0);
+    EXPECT_EQ(column("Patient_Data..tbPatient", "cashbasis").toInt(), 1);
+    EXPECT_EQ(column("Billing..tbBillCashBasis", "OkeyOX").toInt(), 0);
+    EXPECT_EQ(column("Billing..tbBillCashBasis", "WithPromisoryNote").toInt(), 1);
+    EXPECT_EQ(column("Billing..tbBillCashBasis", "OptionalMedicareComputation").toInt(), 1);
+    EXPECT_EQ(column("Patient_Data..tbPatient", "Remarks").toString(), QString());
+    EXPECT_EQ(column("Patient_Data..tbPatient", "CreditLine").toInt(), 0);
+
+    // "Exclude PHIC (Summary of Accounts)" is saved as it is ticked.
+    clickTab(s->tabs(), 4);
+    f.prompter.messages.clear();
+    clickOn(check(s, "chkPHICOptional"));
+    EXPECT_TRUE(f.prompter.messages.isEmpty()) << f.prompter.lastText().toStdString();
+    EXPECT_EQ(column("Patient_Data..tbPatient", "isPHIC").toInt(), 1);
+
+    // Another station writing the row itself meets the same rule.
+    db::Connection other(db::EmbeddedBackend::open(f.session.folder(), {}));
+    const QString before = stored();
+    for (const char *write : {"update Patient_Data..tbPatient set Remarks = 'ELSEWHERE' where IDNum = '260315'",
+                              "update Patient_Data..tbPatient set CreditLine = 9000 where IDNum = '260315'"}) {
+        try {
+            other.execute(db::Statement(write));
+            ADD_FAILURE() << "taken: " << write;
+        } catch (const db::DbError &e) {
+            EXPECT_TRUE(e.description().contains(QStringLiteral("already closed (BILLED)"))) << e.description().toStdString();
+        }
+    }
+    EXPECT_EQ(stored(), before);
+    other.execute(db::Statement("update Patient_Data..tbPatient set okeyct = 0 where IDNum = '260315'"));
+    EXPECT_EQ(column("Patient_Data..tbPatient", "okeyct").toInt(), 0);
+}
+
 TEST(InPatientAccountTabs, EntryFieldsKeysCreditLimitApproverRoomAndLoaDate)
 {
     ScreenFixture f;

@@ -286,3 +286,23 @@ TEST(InPatientRevoke, RevocationRefusalsAndTheMark)
     s->optionButton(2)->click();
     EXPECT_EQ(stored(f, "Remarks", "260304").toString(), QString());
 }
+
+// Billed but not yet discharged, paid in full: the revocation still marks the closed admission's
+// remark, once; another remark is refused as every closed bill's save is.
+TEST(InPatientRevoke, AClosedAdmissionNotYetDischargedIsRevokedOnce)
+{
+    ScreenFixture f;
+    owe(f, "260315", "0");
+    frmInPatient *s = f.open(QStringLiteral("260315"));
+    ASSERT_FALSE(boxText(s, "txtBillingDate").isEmpty());
+    ASSERT_TRUE(boxText(s, "txtDcrDate").isEmpty());
+    testing_support::clickOn(s->optionButton(2));
+    EXPECT_EQ(f.prompter.lastText(), QStringLiteral("Admission clearance was revoked."));
+    EXPECT_EQ(stored(f, "Remarks", "260315").toString(), QStringLiteral("OKEYNA260315 E1001"));
+    testing_support::clickOn(s->optionButton(2));
+    EXPECT_EQ(f.prompter.lastText(), QStringLiteral("The patient's admission has already been revoked by E1001."));
+
+    db::Connection other(db::EmbeddedBackend::open(f.session.folder(), {}));
+    EXPECT_THROW(other.execute(db::Statement("Billing..sp_billing_update_remark '260315', 'OKEYNA260315 E1004', 1")), db::DbError);
+    EXPECT_EQ(stored(f, "Remarks", "260315").toString(), QStringLiteral("OKEYNA260315 E1001"));
+}

@@ -160,7 +160,9 @@ TEST_F(CashBasis, EveryHeaderClickFlipsTheOneDirection)
 
 TEST_F(CashBasis, NoPatientAboveTheLineLeavesAnEmptyDisabledList)
 {
-    runRaw(QStringLiteral("UPDATE Patient_Data.tbPatient SET CreditLine = 0;"));
+    // The open stays' limits cleared; the closed ones (whose limit their bills keep) discharged.
+    runRaw(QStringLiteral("UPDATE Patient_Data.tbPatient SET CreditLine = 0 WHERE BillingDate IS NULL;"));
+    runRaw(QStringLiteral("UPDATE Patient_Data.tbPatient SET DcrDate = '2026-03-16 08:00:00' WHERE BillingDate IS NOT NULL AND DcrDate IS NULL;"));
     frmCashBasisPatients w;
     w.show();
     EXPECT_EQ(w.lvwPatients()->topLevelItemCount(), 0);

@@ -1,5 +1,6 @@
 #include "platform/db/Connection.h"
 #include "platform/db/DatabaseSettings.h"
+#include "platform/db/EmbeddedBackend.h"
 #include "platform/db/Money.h"
 #include "platform/db/Statement.h"
 #include "platform/reportengine/Report.h"
@@ -871,6 +872,16 @@ QString difference(const QStringList &a, const QStringList &b)
         .arg(a.mid(k, 4).join(QStringLiteral("\n  ")), b.mid(k, 4).join(QStringLiteral("\n  ")));
 }
 
+// Writes what the admitting station gave stays whose bills have closed since (their class), as the
+// generator writes a hospital: past the guard that holds a closed admission's row, on a connection of
+// its own.
+void writeAsAdmitted(const QString &folder, const db::Statement &statement)
+{
+    const std::unique_ptr<db::Connection> setUp = db::Connection::open(db::DatabaseSettings::embedded(folder));
+    static_cast<db::EmbeddedBackend &>(setUp->backend()).run(QStringLiteral("DROP TRIGGER temp.closed_stay_tbPatient"), {});
+    setUp->execute(statement);
+}
+
 } // namespace
 
 TEST(ReportsOverAHospital, ReadingOnlyThePeriodsStaysGivesTheWholeLedgersRows)
@@ -940,10 +951,10 @@ TEST(ReportsOverAHospital, ReadingOnlyThePeriodsStaysGivesTheWholeLedgersRows)
                                 .toString();
     ASSERT_FALSE(account.isEmpty());
     // Service patients (the generated ones are all private): the stays billed in the month whose number ends in 5.
-    c.execute(db::Statement("update Patient_Data..tbPatient set PatientClass = 'S' where BillingDate >= ? and BillingDate < ?"
-                            " and IDNum like '%5'")
-                  .arg(monthStart.toString(Qt::ISODate))
-                  .arg(monthEnd.addDays(1).toString(Qt::ISODate)));
+    writeAsAdmitted(hospital.path(), db::Statement("update Patient_Data..tbPatient set PatientClass = 'S' where BillingDate >= ? and BillingDate < ?"
+                                                   " and IDNum like '%5'")
+                                         .arg(monthStart.toString(Qt::ISODate))
+                                         .arg(monthEnd.addDays(1).toString(Qt::ISODate)));
 
     struct Case {
         const char *file;
@@ -1189,9 +1200,10 @@ TEST(ReportsOverAHospital, EverySteppedReportPrintsItsWholeReadForNamesInAnyCase
     for (int k = 0; k < 3; ++k)
         c.execute(db::Statement("update Build_File..tbCoCompany set Company = ? where AccountNum = ?").arg(companies[k]).arg(accounts.stringAt(k, 0)));
     // Service patients, whose doctors' fees go to the resident fund: the stays of the month whose number ends in 5.
-    c.execute(db::Statement("update Patient_Data..tbPatient set PatientClass = 'S' where AdmDate >= ? and AdmDate < ? and IDNum like '%5'")
-                  .arg(from)
-                  .arg(to));
+    writeAsAdmitted(hospital.path(),
+                    db::Statement("update Patient_Data..tbPatient set PatientClass = 'S' where AdmDate >= ? and AdmDate < ? and IDNum like '%5'")
+                        .arg(from)
+                        .arg(to));
     for (const char *last : {"dela Cruz", "de Leon", "de Guzman", "delos Santos"})
         c.execute(db::Statement("update Patient_Data..tbMaster set LastName = ? where LastName = ? and right(HospNum, 1) in ('1', '4', '7')")
                       .arg(last)

@@ -1124,6 +1124,39 @@ void EmbeddedBackend::guardLedger(const QString &scripts)
             path = QStringLiteral(":/database/guards/") + guard;
         exec(readScript(path, QStringLiteral("Billing")).constData());
     }
+    guardClosedStays();
+}
+
+void EmbeddedBackend::guardClosedStays()
+{
+    // A closed admission changes only what temp.closed_stay_column names, when it says; every other
+    // column of tbPatient, as the table stands now, is compared byte for byte. An AFTER trigger, so
+    // that the rules that refuse a change of the stay's number or account give their own answer first.
+    const auto quoted = [](const QString &name) { return u'"' + QString(name).replace(u'"', QLatin1String("\"\"")) + u'"'; };
+    const Recordset columns = run(QStringLiteral("SELECT c.name, k.MayChange FROM pragma_table_info('tbPatient', 'Patient_Data') AS c"
+                                                 " LEFT JOIN temp.closed_stay_column AS k ON k.ColumnName = c.name COLLATE NOCASE"
+                                                 " ORDER BY c.cid"),
+                                  {});
+    QStringList changed;
+    for (int row = 0; row < columns.recordCount(); ++row) {
+        const QString column = quoted(columns.valueAt(row, 0).toString());
+        const QVariant mayChange = columns.valueAt(row, 1);
+        if (mayChange.toString() == u"1")
+            continue;
+        QString test = QStringLiteral("NEW.%1 IS NOT OLD.%1 COLLATE BINARY").arg(column);
+        if (!mayChange.isNull())
+            test += QStringLiteral(" AND NOT coalesce((%1), 0)").arg(mayChange.toString());
+        changed.push_back(u'(' + test + u')');
+    }
+    if (changed.isEmpty())
+        return;
+    exec(QStringLiteral("CREATE TEMP TRIGGER closed_stay_tbPatient AFTER UPDATE ON Patient_Data.tbPatient"
+                        " WHEN OLD.BillingDate IS NOT NULL AND (%1)"
+                        " BEGIN SELECT RAISE(ABORT, 'The patient''s account was already closed (BILLED). Use the RECALL option to adjust"
+                        " transactions.'); END;")
+             .arg(changed.join(QLatin1String(" OR ")))
+             .toUtf8()
+             .constData());
 }
 
 } // namespace db
