@@ -109,6 +109,16 @@ BEGIN
 END;
 GO
 
+-- A closed stay: an admission ('I') or a visit ('O') whose billing date is set, its bill closed until
+-- it is recalled. Every rule of a closed bill (the guards, the functions, the procedures) reads this
+-- one view by the stay's number.
+CREATE OR ALTER VIEW dbo.vwBillClosedStay
+AS
+SELECT p.IDNum, CAST('I' AS VARCHAR(1)) AS PatientType FROM Patient_Data.dbo.tbPatient p WHERE p.BillingDate IS NOT NULL
+UNION ALL
+SELECT o.IDNum, CAST('O' AS VARCHAR(1)) FROM Patient_Data.dbo.tbOutPatient o WHERE o.BillingDate IS NOT NULL;
+GO
+
 -- What a closed bill's statements read of the revenue codes (the department's name, its PhilHealth
 -- benefit category, whether its charges bear VAT) as the codes stood when the bill closed: kept for
 -- each code its papers name (fn_StayNamedCodes) by sp_Billing_CloseBill, let go by
@@ -126,8 +136,7 @@ BEGIN
     );
     INSERT INTO dbo.tbBillClosedRevenueCode (IDNum, RevenueID, Revenue, MedicareType, IsVATable)
     SELECT s.IDNum, r.RevenueID, r.Revenue, r.MedicareType, r.IsVATable
-      FROM (SELECT IDNum FROM Patient_Data.dbo.tbPatient WHERE BillingDate IS NOT NULL
-            UNION SELECT IDNum FROM Patient_Data.dbo.tbOutPatient WHERE BillingDate IS NOT NULL) s
+      FROM (SELECT DISTINCT IDNum FROM dbo.vwBillClosedStay) s
       JOIN Build_File.dbo.tbCoRevenueCode r
         ON r.RevenueID IN ('VE', 'HM')
         OR r.RevenueID IN (SELECT d.RevenueID FROM dbo.tbBillDailyBill d WHERE d.IDNum = s.IDNum
@@ -197,10 +206,9 @@ RETURN
            CASE WHEN s.Admission = 1 AND NOT EXISTS (SELECT 1 FROM dbo.tbBillClosedRoomRate k WHERE k.IDNum = @IDNum)
                  AND EXISTS (SELECT 1 FROM dbo.fn_StayNamedRooms(@IDNum) n JOIN Build_File.dbo.tbCoRoom r ON r.RoomID = n.RoomID)
                 THEN 1 ELSE 0 END AS Rates
-      FROM (SELECT CASE WHEN EXISTS (SELECT 1 FROM Patient_Data.dbo.tbPatient p WHERE p.IDNum = @IDNum AND p.BillingDate IS NOT NULL)
+      FROM (SELECT CASE WHEN EXISTS (SELECT 1 FROM dbo.vwBillClosedStay c WHERE c.IDNum = @IDNum AND c.PatientType = 'I')
                         THEN 1 ELSE 0 END AS Admission,
-                   CASE WHEN EXISTS (SELECT 1 FROM Patient_Data.dbo.tbPatient p WHERE p.IDNum = @IDNum AND p.BillingDate IS NOT NULL)
-                          OR EXISTS (SELECT 1 FROM Patient_Data.dbo.tbOutPatient o WHERE o.IDNum = @IDNum AND o.BillingDate IS NOT NULL)
+                   CASE WHEN EXISTS (SELECT 1 FROM dbo.vwBillClosedStay c WHERE c.IDNum = @IDNum)
                         THEN 1 ELSE 0 END AS Closed) s;
 GO
 
@@ -1711,8 +1719,7 @@ GO
 -- the codes stand now.
 INSERT INTO dbo.tbBillClosedRevenueCode (IDNum, RevenueID, Revenue, MedicareType, IsVATable)
 SELECT s.IDNum, r.RevenueID, r.Revenue, r.MedicareType, r.IsVATable
-  FROM (SELECT IDNum FROM Patient_Data.dbo.tbPatient WHERE BillingDate IS NOT NULL
-        UNION SELECT IDNum FROM Patient_Data.dbo.tbOutPatient WHERE BillingDate IS NOT NULL) s
+  FROM (SELECT DISTINCT IDNum FROM dbo.vwBillClosedStay) s
  CROSS APPLY dbo.fn_StayNamedCodes(s.IDNum) n
   JOIN Build_File.dbo.tbCoRevenueCode r ON r.RevenueID = n.RevenueID
  WHERE NOT EXISTS (SELECT 1 FROM dbo.tbBillClosedRevenueCode k WHERE k.IDNum = s.IDNum AND k.RevenueID = r.RevenueID);
@@ -1721,10 +1728,10 @@ GO
 -- So the room rates of the admissions closed before the close kept them, as the rooms stand now.
 INSERT INTO dbo.tbBillClosedRoomRate (IDNum, RoomID, RoomRate)
 SELECT s.IDNum, r.RoomID, r.RoomRate
-  FROM Patient_Data.dbo.tbPatient s
+  FROM dbo.vwBillClosedStay s
  CROSS APPLY dbo.fn_StayNamedRooms(s.IDNum) n
   JOIN Build_File.dbo.tbCoRoom r ON r.RoomID = n.RoomID
- WHERE s.BillingDate IS NOT NULL
+ WHERE s.PatientType = 'I'
    AND NOT EXISTS (SELECT 1 FROM dbo.tbBillClosedRoomRate k WHERE k.IDNum = s.IDNum);
 GO
 
@@ -1760,7 +1767,7 @@ BEGIN
         SELECT @IDNum, r.RoomID, r.RoomRate
           FROM Build_File.dbo.tbCoRoom r
          WHERE r.RoomID IN (SELECT n.RoomID FROM dbo.fn_StayNamedRooms(@IDNum) n)
-           AND EXISTS (SELECT 1 FROM Patient_Data.dbo.tbPatient p WHERE p.IDNum = @IDNum AND p.BillingDate IS NOT NULL)
+           AND EXISTS (SELECT 1 FROM dbo.vwBillClosedStay c WHERE c.IDNum = @IDNum AND c.PatientType = 'I')
            AND NOT EXISTS (SELECT 1 FROM dbo.tbBillClosedRoomRate k WHERE k.IDNum = @IDNum AND k.RoomID = r.RoomID);
 END;
 GO
