@@ -540,22 +540,36 @@ IF OBJECT_ID(N'dbo.tbBillDiscountBasisLine', N'U') IS NULL
     );
 GO
 
--- The lines a refund voucher posted: under its number, a refund code's line or its type's take-back
--- code's (tbBillRefundVoucherType), on its stay or on the admission a consolidation moved them to
--- while their consolidation record names the voucher's visit; another line under the number keeps
--- its own kind. TakesBack: the offsetting line.
+-- Whether a ledger line is one a refund voucher posted, each given as it is or was (a trigger's
+-- inserted or deleted row): a line under the voucher's number (the caller joins by it) of a refund
+-- code or of its type's take-back code (tbBillRefundVoucherType), on the voucher's stay or on the
+-- admission a consolidation moved it to while its consolidation record names the voucher's visit
+-- (@MovedFrom: the visit a record being written or removed names; NULL: the records as they stand). One row
+-- when it is; TakesBack: the offsetting line. The view below and the kept-balance triggers read it.
+CREATE OR ALTER FUNCTION dbo.fn_BillVoucherLine (@VoucherIDNum VARCHAR(15), @RefundType VARCHAR(1), @TransID INT,
+                                                 @IDNum VARCHAR(15), @RevenueID VARCHAR(5), @DrCr VARCHAR(1),
+                                                 @MovedFrom VARCHAR(15))
+RETURNS TABLE
+AS
+RETURN
+    SELECT CASE WHEN @RevenueID = t.OffsetCode AND @RevenueID NOT IN (SELECT r.RefundCode FROM dbo.tbBillRefundVoucherType r)
+                THEN 1 ELSE 0 END AS TakesBack
+      FROM (SELECT @RefundType AS RefundType) x
+      LEFT JOIN dbo.tbBillRefundVoucherType t ON t.RefundType = x.RefundType
+     WHERE @DrCr = 'D'
+       AND (@RevenueID = t.OffsetCode OR @RevenueID IN (SELECT r.RefundCode FROM dbo.tbBillRefundVoucherType r))
+       AND (@IDNum = @VoucherIDNum OR @MovedFrom = @VoucherIDNum
+            OR EXISTS (SELECT 1 FROM dbo.tbBillConsolidationLine c WHERE c.TransID = @TransID AND c.OPDNum = @VoucherIDNum));
+GO
+
+-- The lines a refund voucher posted (fn_BillVoucherLine); another line under its number keeps its
+-- own kind.
 CREATE OR ALTER VIEW dbo.vwBillVoucherLines AS
 SELECT b.TransID, b.IDNum, b.PatientType, b.RevenueID, b.Amount, b.DrCr, b.Lgrp,
-       v.VoucherNum, v.IDNum AS VoucherIDNum, v.RefundType,
-       CASE WHEN b.RevenueID = t.OffsetCode AND b.RevenueID NOT IN (SELECT r.RefundCode FROM dbo.tbBillRefundVoucherType r)
-            THEN 1 ELSE 0 END AS TakesBack
+       v.VoucherNum, v.IDNum AS VoucherIDNum, v.RefundType, w.TakesBack
   FROM dbo.tbBillRefundVoucher v
-  LEFT JOIN dbo.tbBillRefundVoucherType t ON t.RefundType = v.RefundType
   JOIN dbo.tbBillDailyBill b ON b.RefNum = v.VoucherNum
- WHERE b.DrCr = 'D'
-   AND (b.RevenueID = t.OffsetCode OR b.RevenueID IN (SELECT r.RefundCode FROM dbo.tbBillRefundVoucherType r))
-   AND (b.IDNum = v.IDNum
-        OR EXISTS (SELECT 1 FROM dbo.tbBillConsolidationLine c WHERE c.TransID = b.TransID AND c.OPDNum = v.IDNum));
+ CROSS APPLY dbo.fn_BillVoucherLine(v.IDNum, v.RefundType, b.TransID, b.IDNum, b.RevenueID, b.DrCr, NULL) w;
 GO
 
 -- What each ledger line is, stated once for every report, form and rule that reads the ledger:
@@ -768,11 +782,9 @@ BEGIN
                CASE WHEN ((l.DrCr = 'D' AND l.Lgrp = 'H') OR (l.DrCr = 'P' AND l.Lgrp = 'F'))
                          AND l.RevenueID NOT IN (SELECT r.RefundCode FROM dbo.tbBillRefundVoucherType r)
                          AND NOT EXISTS (SELECT 1 FROM dbo.tbBillRefundVoucher v
-                                           JOIN dbo.tbBillRefundVoucherType t ON t.RefundType = v.RefundType
-                                          WHERE v.VoucherNum = l.RefNum AND l.DrCr = 'D' AND l.RevenueID = t.OffsetCode
-                                            AND (v.IDNum = l.IDNum
-                                                 OR EXISTS (SELECT 1 FROM dbo.tbBillConsolidationLine c
-                                                             WHERE c.TransID = l.TransID AND c.OPDNum = v.IDNum)))
+                                         CROSS APPLY dbo.fn_BillVoucherLine(v.IDNum, v.RefundType, l.TransID, l.IDNum, l.RevenueID,
+                                                                            l.DrCr, NULL) w
+                                          WHERE v.VoucherNum = l.RefNum AND w.TakesBack = 1)
                     THEN 1 ELSE 0 END AS Sale,
                CASE WHEN l.DrCr = 'C' OR l.Lgrp = 'S' THEN 1 ELSE 0 END AS Settles
           FROM lines l),
@@ -821,12 +833,9 @@ BEGIN
     net AS (
         SELECT b.IDNum, b.PatientType, SUM(v.Direction * b.Amount) AS Moved
           FROM vouchers v
-          JOIN dbo.tbBillRefundVoucherType t ON t.RefundType = v.RefundType
           JOIN dbo.tbBillDailyBill b ON b.RefNum = v.VoucherNum
-         WHERE b.DrCr = 'D' AND b.Lgrp = 'H'
-           AND b.RevenueID = t.OffsetCode
-           AND (b.IDNum = v.IDNum
-                OR EXISTS (SELECT 1 FROM dbo.tbBillConsolidationLine c WHERE c.TransID = b.TransID AND c.OPDNum = v.IDNum))
+         CROSS APPLY dbo.fn_BillVoucherLine(v.IDNum, v.RefundType, b.TransID, b.IDNum, b.RevenueID, b.DrCr, NULL) w
+         WHERE w.TakesBack = 1 AND b.Lgrp = 'H'
          GROUP BY b.IDNum, b.PatientType)
     UPDATE k
        SET Charges = k.Charges + n.Moved, Credits = k.Credits + n.Moved
@@ -854,9 +863,8 @@ BEGIN
           FROM records r
           JOIN dbo.tbBillDailyBill b ON b.TransID = r.TransID
           JOIN dbo.tbBillRefundVoucher v ON v.VoucherNum = b.RefNum AND v.IDNum = r.OPDNum
-          JOIN dbo.tbBillRefundVoucherType t ON t.RefundType = v.RefundType
-         WHERE b.DrCr = 'D' AND b.Lgrp = 'H' AND b.IDNum <> v.IDNum
-           AND b.RevenueID = t.OffsetCode
+         CROSS APPLY dbo.fn_BillVoucherLine(v.IDNum, v.RefundType, b.TransID, b.IDNum, b.RevenueID, b.DrCr, r.OPDNum) w
+         WHERE w.TakesBack = 1 AND b.Lgrp = 'H' AND b.IDNum <> v.IDNum
          GROUP BY b.IDNum, b.PatientType)
     UPDATE k
        SET Charges = k.Charges + n.Moved, Credits = k.Credits + n.Moved
