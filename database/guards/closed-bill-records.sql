@@ -310,10 +310,10 @@ BEGIN
        AND NOT EXISTS (SELECT 1 FROM vwBillClosedStay WHERE IDNum = NEW.IDNum);
     INSERT INTO tbBillClosedRevenueCode (IDNum, RevenueID, Revenue, MedicareType, IsVATable)
     SELECT NEW.IDNum, r.RevenueID, r.Revenue, r.MedicareType, r.IsVATable
-      FROM Build_File.tbCoRevenueCode r
+      FROM fn_StayNamedCodes(NEW.IDNum) c
+      JOIN Build_File.tbCoRevenueCode r ON r.RevenueID = c.RevenueID
      WHERE NEW.BillingDate IS NOT NULL
-       AND NOT EXISTS (SELECT 1 FROM tbBillClosedRevenueCode k WHERE k.IDNum = NEW.IDNum AND k.RevenueID = r.RevenueID)
-       AND r.RevenueID IN (SELECT c.RevenueID FROM fn_StayNamedCodes(NEW.IDNum) c);
+       AND NOT EXISTS (SELECT 1 FROM tbBillClosedRevenueCode k WHERE k.IDNum = NEW.IDNum AND k.RevenueID = r.RevenueID);
     DELETE FROM tbBillClosedRoomRate WHERE IDNum = NEW.IDNum AND NEW.BillingDate IS NULL;
     INSERT INTO tbBillClosedRoomRate (IDNum, RoomID, RoomRate)
     SELECT NEW.IDNum, r.RoomID, r.RoomRate
@@ -329,10 +329,10 @@ BEGIN
        AND NOT EXISTS (SELECT 1 FROM vwBillClosedStay WHERE IDNum = NEW.IDNum);
     INSERT INTO tbBillClosedRevenueCode (IDNum, RevenueID, Revenue, MedicareType, IsVATable)
     SELECT NEW.IDNum, r.RevenueID, r.Revenue, r.MedicareType, r.IsVATable
-      FROM Build_File.tbCoRevenueCode r
+      FROM fn_StayNamedCodes(NEW.IDNum) c
+      JOIN Build_File.tbCoRevenueCode r ON r.RevenueID = c.RevenueID
      WHERE NEW.BillingDate IS NOT NULL
-       AND NOT EXISTS (SELECT 1 FROM tbBillClosedRevenueCode k WHERE k.IDNum = NEW.IDNum AND k.RevenueID = r.RevenueID)
-       AND r.RevenueID IN (SELECT c.RevenueID FROM fn_StayNamedCodes(NEW.IDNum) c);
+       AND NOT EXISTS (SELECT 1 FROM tbBillClosedRevenueCode k WHERE k.IDNum = NEW.IDNum AND k.RevenueID = r.RevenueID);
 END;
 CREATE TEMP TRIGGER closed_bill_update_tbBillClosedRevenueCode BEFORE UPDATE ON Billing.tbBillClosedRevenueCode
 BEGIN
