@@ -2,7 +2,8 @@
 -- accounts and the fees placed under them, the companies' adjustments, the HMO and company shares,
 -- the PhilHealth estimate, the discount details and what each senior citizen's or PWD's discount was
 -- worked on, the package records, the package and the paying account, its footer, and what its
--- statements read of its discharge notice. A closed bill (an admission or visit whose billing date is set) takes no change of them,
+-- statements read of its discharge notice. A closed bill (an admission or visit whose billing date is set:
+-- vwBillClosedStay, closed-stay.sql) takes no change of them,
 -- from any writer, until it is recalled: created, like the ledger's rule (ledger.sql), by every
 -- connection of the embedded engine when it opens.
 -- database/server/closed-bill-records.sql is the same rule for the server.
@@ -117,7 +118,7 @@ END;
 
 -- The senior citizen's discount details.
 CREATE TEMP TRIGGER closed_bill_insert_tbBillSeniorDiscountDetails BEFORE INSERT ON Billing.tbBillSeniorDiscountDetails
-WHEN (EXISTS (SELECT 1 FROM vwBillClosedStay WHERE IDNum = NEW.IDNum))
+WHEN EXISTS (SELECT 1 FROM vwBillClosedStay WHERE IDNum = NEW.IDNum)
   -- The senior-citizen form fills what a closed bill lacks from what it records already: a
   -- senior-citizen discount detail copied once per department, or, with none, the ledger's total of
   -- the senior-citizen discount lines.
@@ -344,7 +345,7 @@ BEGIN
     SELECT RAISE(ABORT, 'The patient''s account was already closed (BILLED). Use the RECALL option to adjust transactions.');
 END;
 CREATE TEMP TRIGGER closed_bill_insert_tbBillClosedRevenueCode BEFORE INSERT ON Billing.tbBillClosedRevenueCode
-WHEN (NOT EXISTS (SELECT 1 FROM vwBillClosedStay WHERE IDNum = NEW.IDNum))
+WHEN NOT EXISTS (SELECT 1 FROM vwBillClosedStay WHERE IDNum = NEW.IDNum)
   OR EXISTS (SELECT 1 FROM Billing.tbBillClosedRevenueCode k WHERE k.IDNum = NEW.IDNum AND k.RevenueID = NEW.RevenueID)
 BEGIN
     SELECT RAISE(ABORT, 'A stay''s revenue codes are kept by its close.');
