@@ -2,147 +2,123 @@
 -- accounts and the fees placed under them, the companies' adjustments, the HMO and company shares,
 -- the PhilHealth estimate, the discount details and what each senior citizen's or PWD's discount was
 -- worked on, the package records, the package and the paying account, its footer, and what its
--- statements read of its discharge notice. A closed bill (an admission or visit whose billing date is set) takes no change of them,
+-- statements read of its discharge notice. A closed bill (an admission or visit whose billing date is set:
+-- vwBillClosedStay, closed-stay.sql) takes no change of them,
 -- from any writer, until it is recalled: created, like the ledger's rule (ledger.sql), by every
 -- connection of the embedded engine when it opens.
 -- database/server/closed-bill-records.sql is the same rule for the server.
 
 -- The split over the company accounts.
 CREATE TEMP TRIGGER closed_bill_insert_tbParsMultipleCompanyMaster BEFORE INSERT ON Billing.tbParsMultipleCompanyMaster
-WHEN EXISTS (SELECT 1 FROM Patient_Data.tbPatient WHERE IDNum = NEW.IDNum AND BillingDate IS NOT NULL)
-  OR EXISTS (SELECT 1 FROM Patient_Data.tbOutPatient WHERE IDNum = NEW.IDNum AND BillingDate IS NOT NULL)
+WHEN EXISTS (SELECT 1 FROM vwBillClosedStay WHERE IDNum = NEW.IDNum)
 BEGIN
     SELECT RAISE(ABORT, 'The patient''s account was already closed (BILLED). Use the RECALL option to adjust transactions.');
 END;
 CREATE TEMP TRIGGER closed_bill_update_tbParsMultipleCompanyMaster BEFORE UPDATE ON Billing.tbParsMultipleCompanyMaster
-WHEN EXISTS (SELECT 1 FROM Patient_Data.tbPatient WHERE IDNum = OLD.IDNum AND BillingDate IS NOT NULL)
-  OR EXISTS (SELECT 1 FROM Patient_Data.tbOutPatient WHERE IDNum = OLD.IDNum AND BillingDate IS NOT NULL)
-  OR EXISTS (SELECT 1 FROM Patient_Data.tbPatient WHERE IDNum = NEW.IDNum AND BillingDate IS NOT NULL)
-  OR EXISTS (SELECT 1 FROM Patient_Data.tbOutPatient WHERE IDNum = NEW.IDNum AND BillingDate IS NOT NULL)
+WHEN EXISTS (SELECT 1 FROM vwBillClosedStay WHERE IDNum = OLD.IDNum)
+  OR EXISTS (SELECT 1 FROM vwBillClosedStay WHERE IDNum = NEW.IDNum)
 BEGIN
     SELECT RAISE(ABORT, 'The patient''s account was already closed (BILLED). Use the RECALL option to adjust transactions.');
 END;
 CREATE TEMP TRIGGER closed_bill_delete_tbParsMultipleCompanyMaster BEFORE DELETE ON Billing.tbParsMultipleCompanyMaster
-WHEN EXISTS (SELECT 1 FROM Patient_Data.tbPatient WHERE IDNum = OLD.IDNum AND BillingDate IS NOT NULL)
-  OR EXISTS (SELECT 1 FROM Patient_Data.tbOutPatient WHERE IDNum = OLD.IDNum AND BillingDate IS NOT NULL)
+WHEN EXISTS (SELECT 1 FROM vwBillClosedStay WHERE IDNum = OLD.IDNum)
 BEGIN
     SELECT RAISE(ABORT, 'The patient''s account was already closed (BILLED). Use the RECALL option to adjust transactions.');
 END;
 
 -- The doctors' fees placed under a company account.
 CREATE TEMP TRIGGER closed_bill_insert_tbParsMultipleCompanyProfFee BEFORE INSERT ON Billing.tbParsMultipleCompanyProfFee
-WHEN EXISTS (SELECT 1 FROM Patient_Data.tbPatient WHERE IDNum = NEW.IDNum AND BillingDate IS NOT NULL)
-  OR EXISTS (SELECT 1 FROM Patient_Data.tbOutPatient WHERE IDNum = NEW.IDNum AND BillingDate IS NOT NULL)
+WHEN EXISTS (SELECT 1 FROM vwBillClosedStay WHERE IDNum = NEW.IDNum)
 BEGIN
     SELECT RAISE(ABORT, 'The patient''s account was already closed (BILLED). Use the RECALL option to adjust transactions.');
 END;
 CREATE TEMP TRIGGER closed_bill_update_tbParsMultipleCompanyProfFee BEFORE UPDATE ON Billing.tbParsMultipleCompanyProfFee
-WHEN EXISTS (SELECT 1 FROM Patient_Data.tbPatient WHERE IDNum = OLD.IDNum AND BillingDate IS NOT NULL)
-  OR EXISTS (SELECT 1 FROM Patient_Data.tbOutPatient WHERE IDNum = OLD.IDNum AND BillingDate IS NOT NULL)
-  OR EXISTS (SELECT 1 FROM Patient_Data.tbPatient WHERE IDNum = NEW.IDNum AND BillingDate IS NOT NULL)
-  OR EXISTS (SELECT 1 FROM Patient_Data.tbOutPatient WHERE IDNum = NEW.IDNum AND BillingDate IS NOT NULL)
+WHEN EXISTS (SELECT 1 FROM vwBillClosedStay WHERE IDNum = OLD.IDNum)
+  OR EXISTS (SELECT 1 FROM vwBillClosedStay WHERE IDNum = NEW.IDNum)
 BEGIN
     SELECT RAISE(ABORT, 'The patient''s account was already closed (BILLED). Use the RECALL option to adjust transactions.');
 END;
 CREATE TEMP TRIGGER closed_bill_delete_tbParsMultipleCompanyProfFee BEFORE DELETE ON Billing.tbParsMultipleCompanyProfFee
-WHEN EXISTS (SELECT 1 FROM Patient_Data.tbPatient WHERE IDNum = OLD.IDNum AND BillingDate IS NOT NULL)
-  OR EXISTS (SELECT 1 FROM Patient_Data.tbOutPatient WHERE IDNum = OLD.IDNum AND BillingDate IS NOT NULL)
+WHEN EXISTS (SELECT 1 FROM vwBillClosedStay WHERE IDNum = OLD.IDNum)
 BEGIN
     SELECT RAISE(ABORT, 'The patient''s account was already closed (BILLED). Use the RECALL option to adjust transactions.');
 END;
 
 -- The adjustments of the companies' shares.
 CREATE TEMP TRIGGER closed_bill_insert_tbParsMultipleAdjustment BEFORE INSERT ON Billing.tbParsMultipleAdjustment
-WHEN EXISTS (SELECT 1 FROM Patient_Data.tbPatient WHERE IDNum = NEW.IDNum AND BillingDate IS NOT NULL)
-  OR EXISTS (SELECT 1 FROM Patient_Data.tbOutPatient WHERE IDNum = NEW.IDNum AND BillingDate IS NOT NULL)
+WHEN EXISTS (SELECT 1 FROM vwBillClosedStay WHERE IDNum = NEW.IDNum)
 BEGIN
     SELECT RAISE(ABORT, 'The patient''s account was already closed (BILLED). Use the RECALL option to adjust transactions.');
 END;
 CREATE TEMP TRIGGER closed_bill_update_tbParsMultipleAdjustment BEFORE UPDATE ON Billing.tbParsMultipleAdjustment
-WHEN EXISTS (SELECT 1 FROM Patient_Data.tbPatient WHERE IDNum = OLD.IDNum AND BillingDate IS NOT NULL)
-  OR EXISTS (SELECT 1 FROM Patient_Data.tbOutPatient WHERE IDNum = OLD.IDNum AND BillingDate IS NOT NULL)
-  OR EXISTS (SELECT 1 FROM Patient_Data.tbPatient WHERE IDNum = NEW.IDNum AND BillingDate IS NOT NULL)
-  OR EXISTS (SELECT 1 FROM Patient_Data.tbOutPatient WHERE IDNum = NEW.IDNum AND BillingDate IS NOT NULL)
+WHEN EXISTS (SELECT 1 FROM vwBillClosedStay WHERE IDNum = OLD.IDNum)
+  OR EXISTS (SELECT 1 FROM vwBillClosedStay WHERE IDNum = NEW.IDNum)
 BEGIN
     SELECT RAISE(ABORT, 'The patient''s account was already closed (BILLED). Use the RECALL option to adjust transactions.');
 END;
 CREATE TEMP TRIGGER closed_bill_delete_tbParsMultipleAdjustment BEFORE DELETE ON Billing.tbParsMultipleAdjustment
-WHEN EXISTS (SELECT 1 FROM Patient_Data.tbPatient WHERE IDNum = OLD.IDNum AND BillingDate IS NOT NULL)
-  OR EXISTS (SELECT 1 FROM Patient_Data.tbOutPatient WHERE IDNum = OLD.IDNum AND BillingDate IS NOT NULL)
+WHEN EXISTS (SELECT 1 FROM vwBillClosedStay WHERE IDNum = OLD.IDNum)
 BEGIN
     SELECT RAISE(ABORT, 'The patient''s account was already closed (BILLED). Use the RECALL option to adjust transactions.');
 END;
 
 -- The HMO and company shares.
 CREATE TEMP TRIGGER closed_bill_insert_tbBillHMOCharges BEFORE INSERT ON Billing.tbBillHMOCharges
-WHEN EXISTS (SELECT 1 FROM Patient_Data.tbPatient WHERE IDNum = NEW.IDNum AND BillingDate IS NOT NULL)
-  OR EXISTS (SELECT 1 FROM Patient_Data.tbOutPatient WHERE IDNum = NEW.IDNum AND BillingDate IS NOT NULL)
+WHEN EXISTS (SELECT 1 FROM vwBillClosedStay WHERE IDNum = NEW.IDNum)
 BEGIN
     SELECT RAISE(ABORT, 'The patient''s account was already closed (BILLED). Use the RECALL option to adjust transactions.');
 END;
 CREATE TEMP TRIGGER closed_bill_update_tbBillHMOCharges BEFORE UPDATE ON Billing.tbBillHMOCharges
-WHEN EXISTS (SELECT 1 FROM Patient_Data.tbPatient WHERE IDNum = OLD.IDNum AND BillingDate IS NOT NULL)
-  OR EXISTS (SELECT 1 FROM Patient_Data.tbOutPatient WHERE IDNum = OLD.IDNum AND BillingDate IS NOT NULL)
-  OR EXISTS (SELECT 1 FROM Patient_Data.tbPatient WHERE IDNum = NEW.IDNum AND BillingDate IS NOT NULL)
-  OR EXISTS (SELECT 1 FROM Patient_Data.tbOutPatient WHERE IDNum = NEW.IDNum AND BillingDate IS NOT NULL)
+WHEN EXISTS (SELECT 1 FROM vwBillClosedStay WHERE IDNum = OLD.IDNum)
+  OR EXISTS (SELECT 1 FROM vwBillClosedStay WHERE IDNum = NEW.IDNum)
 BEGIN
     SELECT RAISE(ABORT, 'The patient''s account was already closed (BILLED). Use the RECALL option to adjust transactions.');
 END;
 CREATE TEMP TRIGGER closed_bill_delete_tbBillHMOCharges BEFORE DELETE ON Billing.tbBillHMOCharges
-WHEN EXISTS (SELECT 1 FROM Patient_Data.tbPatient WHERE IDNum = OLD.IDNum AND BillingDate IS NOT NULL)
-  OR EXISTS (SELECT 1 FROM Patient_Data.tbOutPatient WHERE IDNum = OLD.IDNum AND BillingDate IS NOT NULL)
+WHEN EXISTS (SELECT 1 FROM vwBillClosedStay WHERE IDNum = OLD.IDNum)
 BEGIN
     SELECT RAISE(ABORT, 'The patient''s account was already closed (BILLED). Use the RECALL option to adjust transactions.');
 END;
 
 -- The PhilHealth estimate.
 CREATE TEMP TRIGGER closed_bill_insert_tbMedPHICEstimate BEFORE INSERT ON Medicare.tbMedPHICEstimate
-WHEN EXISTS (SELECT 1 FROM Patient_Data.tbPatient WHERE IDNum = NEW.IDNum AND BillingDate IS NOT NULL)
-  OR EXISTS (SELECT 1 FROM Patient_Data.tbOutPatient WHERE IDNum = NEW.IDNum AND BillingDate IS NOT NULL)
+WHEN EXISTS (SELECT 1 FROM vwBillClosedStay WHERE IDNum = NEW.IDNum)
 BEGIN
     SELECT RAISE(ABORT, 'The patient''s account was already closed (BILLED). Use the RECALL option to adjust transactions.');
 END;
 CREATE TEMP TRIGGER closed_bill_update_tbMedPHICEstimate BEFORE UPDATE ON Medicare.tbMedPHICEstimate
-WHEN EXISTS (SELECT 1 FROM Patient_Data.tbPatient WHERE IDNum = OLD.IDNum AND BillingDate IS NOT NULL)
-  OR EXISTS (SELECT 1 FROM Patient_Data.tbOutPatient WHERE IDNum = OLD.IDNum AND BillingDate IS NOT NULL)
-  OR EXISTS (SELECT 1 FROM Patient_Data.tbPatient WHERE IDNum = NEW.IDNum AND BillingDate IS NOT NULL)
-  OR EXISTS (SELECT 1 FROM Patient_Data.tbOutPatient WHERE IDNum = NEW.IDNum AND BillingDate IS NOT NULL)
+WHEN EXISTS (SELECT 1 FROM vwBillClosedStay WHERE IDNum = OLD.IDNum)
+  OR EXISTS (SELECT 1 FROM vwBillClosedStay WHERE IDNum = NEW.IDNum)
 BEGIN
     SELECT RAISE(ABORT, 'The patient''s account was already closed (BILLED). Use the RECALL option to adjust transactions.');
 END;
 CREATE TEMP TRIGGER closed_bill_delete_tbMedPHICEstimate BEFORE DELETE ON Medicare.tbMedPHICEstimate
-WHEN EXISTS (SELECT 1 FROM Patient_Data.tbPatient WHERE IDNum = OLD.IDNum AND BillingDate IS NOT NULL)
-  OR EXISTS (SELECT 1 FROM Patient_Data.tbOutPatient WHERE IDNum = OLD.IDNum AND BillingDate IS NOT NULL)
+WHEN EXISTS (SELECT 1 FROM vwBillClosedStay WHERE IDNum = OLD.IDNum)
 BEGIN
     SELECT RAISE(ABORT, 'The patient''s account was already closed (BILLED). Use the RECALL option to adjust transactions.');
 END;
 
 -- The discount details.
 CREATE TEMP TRIGGER closed_bill_insert_tbBillDiscountDetails BEFORE INSERT ON Billing.tbBillDiscountDetails
-WHEN EXISTS (SELECT 1 FROM Patient_Data.tbPatient WHERE IDNum = NEW.IDNum AND BillingDate IS NOT NULL)
-  OR EXISTS (SELECT 1 FROM Patient_Data.tbOutPatient WHERE IDNum = NEW.IDNum AND BillingDate IS NOT NULL)
+WHEN EXISTS (SELECT 1 FROM vwBillClosedStay WHERE IDNum = NEW.IDNum)
 BEGIN
     SELECT RAISE(ABORT, 'The patient''s account was already closed (BILLED). Use the RECALL option to adjust transactions.');
 END;
 CREATE TEMP TRIGGER closed_bill_update_tbBillDiscountDetails BEFORE UPDATE ON Billing.tbBillDiscountDetails
-WHEN EXISTS (SELECT 1 FROM Patient_Data.tbPatient WHERE IDNum = OLD.IDNum AND BillingDate IS NOT NULL)
-  OR EXISTS (SELECT 1 FROM Patient_Data.tbOutPatient WHERE IDNum = OLD.IDNum AND BillingDate IS NOT NULL)
-  OR EXISTS (SELECT 1 FROM Patient_Data.tbPatient WHERE IDNum = NEW.IDNum AND BillingDate IS NOT NULL)
-  OR EXISTS (SELECT 1 FROM Patient_Data.tbOutPatient WHERE IDNum = NEW.IDNum AND BillingDate IS NOT NULL)
+WHEN EXISTS (SELECT 1 FROM vwBillClosedStay WHERE IDNum = OLD.IDNum)
+  OR EXISTS (SELECT 1 FROM vwBillClosedStay WHERE IDNum = NEW.IDNum)
 BEGIN
     SELECT RAISE(ABORT, 'The patient''s account was already closed (BILLED). Use the RECALL option to adjust transactions.');
 END;
 CREATE TEMP TRIGGER closed_bill_delete_tbBillDiscountDetails BEFORE DELETE ON Billing.tbBillDiscountDetails
-WHEN EXISTS (SELECT 1 FROM Patient_Data.tbPatient WHERE IDNum = OLD.IDNum AND BillingDate IS NOT NULL)
-  OR EXISTS (SELECT 1 FROM Patient_Data.tbOutPatient WHERE IDNum = OLD.IDNum AND BillingDate IS NOT NULL)
+WHEN EXISTS (SELECT 1 FROM vwBillClosedStay WHERE IDNum = OLD.IDNum)
 BEGIN
     SELECT RAISE(ABORT, 'The patient''s account was already closed (BILLED). Use the RECALL option to adjust transactions.');
 END;
 
 -- The senior citizen's discount details.
 CREATE TEMP TRIGGER closed_bill_insert_tbBillSeniorDiscountDetails BEFORE INSERT ON Billing.tbBillSeniorDiscountDetails
-WHEN (EXISTS (SELECT 1 FROM Patient_Data.tbPatient WHERE IDNum = NEW.IDNum AND BillingDate IS NOT NULL)
-      OR EXISTS (SELECT 1 FROM Patient_Data.tbOutPatient WHERE IDNum = NEW.IDNum AND BillingDate IS NOT NULL))
+WHEN EXISTS (SELECT 1 FROM vwBillClosedStay WHERE IDNum = NEW.IDNum)
   -- The senior-citizen form fills what a closed bill lacks from what it records already: a
   -- senior-citizen discount detail copied once per department, or, with none, the ledger's total of
   -- the senior-citizen discount lines.
@@ -160,82 +136,67 @@ BEGIN
     SELECT RAISE(ABORT, 'The patient''s account was already closed (BILLED). Use the RECALL option to adjust transactions.');
 END;
 CREATE TEMP TRIGGER closed_bill_update_tbBillSeniorDiscountDetails BEFORE UPDATE ON Billing.tbBillSeniorDiscountDetails
-WHEN EXISTS (SELECT 1 FROM Patient_Data.tbPatient WHERE IDNum = OLD.IDNum AND BillingDate IS NOT NULL)
-  OR EXISTS (SELECT 1 FROM Patient_Data.tbOutPatient WHERE IDNum = OLD.IDNum AND BillingDate IS NOT NULL)
-  OR EXISTS (SELECT 1 FROM Patient_Data.tbPatient WHERE IDNum = NEW.IDNum AND BillingDate IS NOT NULL)
-  OR EXISTS (SELECT 1 FROM Patient_Data.tbOutPatient WHERE IDNum = NEW.IDNum AND BillingDate IS NOT NULL)
+WHEN EXISTS (SELECT 1 FROM vwBillClosedStay WHERE IDNum = OLD.IDNum)
+  OR EXISTS (SELECT 1 FROM vwBillClosedStay WHERE IDNum = NEW.IDNum)
 BEGIN
     SELECT RAISE(ABORT, 'The patient''s account was already closed (BILLED). Use the RECALL option to adjust transactions.');
 END;
 CREATE TEMP TRIGGER closed_bill_delete_tbBillSeniorDiscountDetails BEFORE DELETE ON Billing.tbBillSeniorDiscountDetails
-WHEN EXISTS (SELECT 1 FROM Patient_Data.tbPatient WHERE IDNum = OLD.IDNum AND BillingDate IS NOT NULL)
-  OR EXISTS (SELECT 1 FROM Patient_Data.tbOutPatient WHERE IDNum = OLD.IDNum AND BillingDate IS NOT NULL)
+WHEN EXISTS (SELECT 1 FROM vwBillClosedStay WHERE IDNum = OLD.IDNum)
 BEGIN
     SELECT RAISE(ABORT, 'The patient''s account was already closed (BILLED). Use the RECALL option to adjust transactions.');
 END;
 
 -- The discounted items.
 CREATE TEMP TRIGGER closed_bill_insert_tbBillDiscountedItems BEFORE INSERT ON Billing.tbBillDiscountedItems
-WHEN EXISTS (SELECT 1 FROM Patient_Data.tbPatient WHERE IDNum = NEW.IDNum AND BillingDate IS NOT NULL)
-  OR EXISTS (SELECT 1 FROM Patient_Data.tbOutPatient WHERE IDNum = NEW.IDNum AND BillingDate IS NOT NULL)
+WHEN EXISTS (SELECT 1 FROM vwBillClosedStay WHERE IDNum = NEW.IDNum)
 BEGIN
     SELECT RAISE(ABORT, 'The patient''s account was already closed (BILLED). Use the RECALL option to adjust transactions.');
 END;
 CREATE TEMP TRIGGER closed_bill_update_tbBillDiscountedItems BEFORE UPDATE ON Billing.tbBillDiscountedItems
-WHEN EXISTS (SELECT 1 FROM Patient_Data.tbPatient WHERE IDNum = OLD.IDNum AND BillingDate IS NOT NULL)
-  OR EXISTS (SELECT 1 FROM Patient_Data.tbOutPatient WHERE IDNum = OLD.IDNum AND BillingDate IS NOT NULL)
-  OR EXISTS (SELECT 1 FROM Patient_Data.tbPatient WHERE IDNum = NEW.IDNum AND BillingDate IS NOT NULL)
-  OR EXISTS (SELECT 1 FROM Patient_Data.tbOutPatient WHERE IDNum = NEW.IDNum AND BillingDate IS NOT NULL)
+WHEN EXISTS (SELECT 1 FROM vwBillClosedStay WHERE IDNum = OLD.IDNum)
+  OR EXISTS (SELECT 1 FROM vwBillClosedStay WHERE IDNum = NEW.IDNum)
 BEGIN
     SELECT RAISE(ABORT, 'The patient''s account was already closed (BILLED). Use the RECALL option to adjust transactions.');
 END;
 CREATE TEMP TRIGGER closed_bill_delete_tbBillDiscountedItems BEFORE DELETE ON Billing.tbBillDiscountedItems
-WHEN EXISTS (SELECT 1 FROM Patient_Data.tbPatient WHERE IDNum = OLD.IDNum AND BillingDate IS NOT NULL)
-  OR EXISTS (SELECT 1 FROM Patient_Data.tbOutPatient WHERE IDNum = OLD.IDNum AND BillingDate IS NOT NULL)
+WHEN EXISTS (SELECT 1 FROM vwBillClosedStay WHERE IDNum = OLD.IDNum)
 BEGIN
     SELECT RAISE(ABORT, 'The patient''s account was already closed (BILLED). Use the RECALL option to adjust transactions.');
 END;
 
 -- The footer its statements print (the remarks and the users who wrote them).
 CREATE TEMP TRIGGER closed_bill_insert_tbBillFooter BEFORE INSERT ON Billing.tbBillFooter
-WHEN EXISTS (SELECT 1 FROM Patient_Data.tbPatient WHERE IDNum = NEW.IDNum AND BillingDate IS NOT NULL)
-  OR EXISTS (SELECT 1 FROM Patient_Data.tbOutPatient WHERE IDNum = NEW.IDNum AND BillingDate IS NOT NULL)
+WHEN EXISTS (SELECT 1 FROM vwBillClosedStay WHERE IDNum = NEW.IDNum)
 BEGIN
     SELECT RAISE(ABORT, 'The patient''s account was already closed (BILLED). Use the RECALL option to adjust transactions.');
 END;
 CREATE TEMP TRIGGER closed_bill_update_tbBillFooter BEFORE UPDATE ON Billing.tbBillFooter
-WHEN EXISTS (SELECT 1 FROM Patient_Data.tbPatient WHERE IDNum = OLD.IDNum AND BillingDate IS NOT NULL)
-  OR EXISTS (SELECT 1 FROM Patient_Data.tbOutPatient WHERE IDNum = OLD.IDNum AND BillingDate IS NOT NULL)
-  OR EXISTS (SELECT 1 FROM Patient_Data.tbPatient WHERE IDNum = NEW.IDNum AND BillingDate IS NOT NULL)
-  OR EXISTS (SELECT 1 FROM Patient_Data.tbOutPatient WHERE IDNum = NEW.IDNum AND BillingDate IS NOT NULL)
+WHEN EXISTS (SELECT 1 FROM vwBillClosedStay WHERE IDNum = OLD.IDNum)
+  OR EXISTS (SELECT 1 FROM vwBillClosedStay WHERE IDNum = NEW.IDNum)
 BEGIN
     SELECT RAISE(ABORT, 'The patient''s account was already closed (BILLED). Use the RECALL option to adjust transactions.');
 END;
 CREATE TEMP TRIGGER closed_bill_delete_tbBillFooter BEFORE DELETE ON Billing.tbBillFooter
-WHEN EXISTS (SELECT 1 FROM Patient_Data.tbPatient WHERE IDNum = OLD.IDNum AND BillingDate IS NOT NULL)
-  OR EXISTS (SELECT 1 FROM Patient_Data.tbOutPatient WHERE IDNum = OLD.IDNum AND BillingDate IS NOT NULL)
+WHEN EXISTS (SELECT 1 FROM vwBillClosedStay WHERE IDNum = OLD.IDNum)
 BEGIN
     SELECT RAISE(ABORT, 'The patient''s account was already closed (BILLED). Use the RECALL option to adjust transactions.');
 END;
 
 -- The package records: the package's items and summary rows its statement prints.
 CREATE TEMP TRIGGER closed_bill_insert_tbPackage_Transaction BEFORE INSERT ON Billing.tbPackage_Transaction
-WHEN EXISTS (SELECT 1 FROM Patient_Data.tbPatient WHERE IDNum = NEW.IDNum AND BillingDate IS NOT NULL)
-  OR EXISTS (SELECT 1 FROM Patient_Data.tbOutPatient WHERE IDNum = NEW.IDNum AND BillingDate IS NOT NULL)
+WHEN EXISTS (SELECT 1 FROM vwBillClosedStay WHERE IDNum = NEW.IDNum)
 BEGIN
     SELECT RAISE(ABORT, 'The patient''s account was already closed (BILLED). Use the RECALL option to adjust transactions.');
 END;
 CREATE TEMP TRIGGER closed_bill_update_tbPackage_Transaction BEFORE UPDATE ON Billing.tbPackage_Transaction
-WHEN EXISTS (SELECT 1 FROM Patient_Data.tbPatient WHERE IDNum = OLD.IDNum AND BillingDate IS NOT NULL)
-  OR EXISTS (SELECT 1 FROM Patient_Data.tbOutPatient WHERE IDNum = OLD.IDNum AND BillingDate IS NOT NULL)
-  OR EXISTS (SELECT 1 FROM Patient_Data.tbPatient WHERE IDNum = NEW.IDNum AND BillingDate IS NOT NULL)
-  OR EXISTS (SELECT 1 FROM Patient_Data.tbOutPatient WHERE IDNum = NEW.IDNum AND BillingDate IS NOT NULL)
+WHEN EXISTS (SELECT 1 FROM vwBillClosedStay WHERE IDNum = OLD.IDNum)
+  OR EXISTS (SELECT 1 FROM vwBillClosedStay WHERE IDNum = NEW.IDNum)
 BEGIN
     SELECT RAISE(ABORT, 'The patient''s account was already closed (BILLED). Use the RECALL option to adjust transactions.');
 END;
 CREATE TEMP TRIGGER closed_bill_delete_tbPackage_Transaction BEFORE DELETE ON Billing.tbPackage_Transaction
-WHEN EXISTS (SELECT 1 FROM Patient_Data.tbPatient WHERE IDNum = OLD.IDNum AND BillingDate IS NOT NULL)
-  OR EXISTS (SELECT 1 FROM Patient_Data.tbOutPatient WHERE IDNum = OLD.IDNum AND BillingDate IS NOT NULL)
+WHEN EXISTS (SELECT 1 FROM vwBillClosedStay WHERE IDNum = OLD.IDNum)
 BEGIN
     SELECT RAISE(ABORT, 'The patient''s account was already closed (BILLED). Use the RECALL option to adjust transactions.');
 END;
@@ -243,30 +204,25 @@ END;
 -- What each save of a senior citizen's or PWD's discount was worked on: the statements know a
 -- discount of doctors' fees alone by the save its basis records.
 CREATE TEMP TRIGGER closed_bill_insert_tbBillDiscountBasis BEFORE INSERT ON Billing.tbBillDiscountBasis
-WHEN EXISTS (SELECT 1 FROM Patient_Data.tbPatient WHERE IDNum = NEW.IDNum AND BillingDate IS NOT NULL)
-  OR EXISTS (SELECT 1 FROM Patient_Data.tbOutPatient WHERE IDNum = NEW.IDNum AND BillingDate IS NOT NULL)
+WHEN EXISTS (SELECT 1 FROM vwBillClosedStay WHERE IDNum = NEW.IDNum)
 BEGIN
     SELECT RAISE(ABORT, 'The patient''s account was already closed (BILLED). Use the RECALL option to adjust transactions.');
 END;
 CREATE TEMP TRIGGER closed_bill_update_tbBillDiscountBasis BEFORE UPDATE ON Billing.tbBillDiscountBasis
-WHEN EXISTS (SELECT 1 FROM Patient_Data.tbPatient WHERE IDNum = OLD.IDNum AND BillingDate IS NOT NULL)
-  OR EXISTS (SELECT 1 FROM Patient_Data.tbOutPatient WHERE IDNum = OLD.IDNum AND BillingDate IS NOT NULL)
-  OR EXISTS (SELECT 1 FROM Patient_Data.tbPatient WHERE IDNum = NEW.IDNum AND BillingDate IS NOT NULL)
-  OR EXISTS (SELECT 1 FROM Patient_Data.tbOutPatient WHERE IDNum = NEW.IDNum AND BillingDate IS NOT NULL)
+WHEN EXISTS (SELECT 1 FROM vwBillClosedStay WHERE IDNum = OLD.IDNum)
+  OR EXISTS (SELECT 1 FROM vwBillClosedStay WHERE IDNum = NEW.IDNum)
 BEGIN
     SELECT RAISE(ABORT, 'The patient''s account was already closed (BILLED). Use the RECALL option to adjust transactions.');
 END;
 CREATE TEMP TRIGGER closed_bill_delete_tbBillDiscountBasis BEFORE DELETE ON Billing.tbBillDiscountBasis
-WHEN EXISTS (SELECT 1 FROM Patient_Data.tbPatient WHERE IDNum = OLD.IDNum AND BillingDate IS NOT NULL)
-  OR EXISTS (SELECT 1 FROM Patient_Data.tbOutPatient WHERE IDNum = OLD.IDNum AND BillingDate IS NOT NULL)
+WHEN EXISTS (SELECT 1 FROM vwBillClosedStay WHERE IDNum = OLD.IDNum)
 BEGIN
     SELECT RAISE(ABORT, 'The patient''s account was already closed (BILLED). Use the RECALL option to adjust transactions.');
 END;
 -- Its lines, the stay's through their save.
 CREATE TEMP VIEW closed_bill_basis_stay (BasisID, IDNum) AS
 SELECT b.BasisID, b.IDNum FROM Billing.tbBillDiscountBasis b
- WHERE EXISTS (SELECT 1 FROM Patient_Data.tbPatient WHERE IDNum = b.IDNum AND BillingDate IS NOT NULL)
-    OR EXISTS (SELECT 1 FROM Patient_Data.tbOutPatient WHERE IDNum = b.IDNum AND BillingDate IS NOT NULL);
+ WHERE EXISTS (SELECT 1 FROM vwBillClosedStay WHERE IDNum = b.IDNum);
 CREATE TEMP TRIGGER closed_bill_line_insert_tbBillDiscountBasisLine BEFORE INSERT ON Billing.tbBillDiscountBasisLine
 WHEN EXISTS (SELECT 1 FROM temp.closed_bill_basis_stay WHERE BasisID = NEW.BasisID)
 BEGIN
@@ -288,19 +244,20 @@ END;
 CREATE TEMP TRIGGER closed_bill_package_tbPatient2 BEFORE UPDATE OF IDNum, PackageID ON Patient_Data.tbPatient2
 WHEN (coalesce(NEW.PackageID, '') IS NOT coalesce(OLD.PackageID, '')
       OR (NEW.IDNum IS NOT OLD.IDNum AND coalesce(NEW.PackageID, '') <> ''))
- AND EXISTS (SELECT 1 FROM Patient_Data.tbPatient WHERE IDNum IN (OLD.IDNum, NEW.IDNum) AND BillingDate IS NOT NULL)
+ AND (EXISTS (SELECT 1 FROM vwBillClosedStay WHERE IDNum = OLD.IDNum AND PatientType = 'I')
+      OR EXISTS (SELECT 1 FROM vwBillClosedStay WHERE IDNum = NEW.IDNum AND PatientType = 'I'))
 BEGIN
     SELECT RAISE(ABORT, 'The patient''s account was already closed (BILLED). Use the RECALL option to adjust transactions.');
 END;
 CREATE TEMP TRIGGER closed_bill_package_insert_tbPatient2 BEFORE INSERT ON Patient_Data.tbPatient2
 WHEN coalesce(NEW.PackageID, '') <> ''
- AND EXISTS (SELECT 1 FROM Patient_Data.tbPatient WHERE IDNum = NEW.IDNum AND BillingDate IS NOT NULL)
+ AND EXISTS (SELECT 1 FROM vwBillClosedStay WHERE IDNum = NEW.IDNum AND PatientType = 'I')
 BEGIN
     SELECT RAISE(ABORT, 'The patient''s account was already closed (BILLED). Use the RECALL option to adjust transactions.');
 END;
 CREATE TEMP TRIGGER closed_bill_package_delete_tbPatient2 BEFORE DELETE ON Patient_Data.tbPatient2
 WHEN coalesce(OLD.PackageID, '') <> ''
- AND EXISTS (SELECT 1 FROM Patient_Data.tbPatient WHERE IDNum = OLD.IDNum AND BillingDate IS NOT NULL)
+ AND EXISTS (SELECT 1 FROM vwBillClosedStay WHERE IDNum = OLD.IDNum AND PatientType = 'I')
 BEGIN
     SELECT RAISE(ABORT, 'The patient''s account was already closed (BILLED). Use the RECALL option to adjust transactions.');
 END;
@@ -336,19 +293,20 @@ END;
 CREATE TEMP TRIGGER closed_bill_update_tbNurseDischargeNotice BEFORE UPDATE OF IDNum, BillUpTo, HourlyRate ON Station.tbNurseDischargeNotice
 WHEN (NEW.BillUpTo IS NOT OLD.BillUpTo OR coalesce(NEW.HourlyRate, 0) <> coalesce(OLD.HourlyRate, 0)
       OR (NEW.IDNum IS NOT OLD.IDNum AND (NEW.BillUpTo IS NOT NULL OR coalesce(NEW.HourlyRate, 0) <> 0)))
- AND EXISTS (SELECT 1 FROM Patient_Data.tbPatient WHERE IDNum IN (OLD.IDNum, NEW.IDNum) AND BillingDate IS NOT NULL)
+ AND (EXISTS (SELECT 1 FROM vwBillClosedStay WHERE IDNum = OLD.IDNum AND PatientType = 'I')
+      OR EXISTS (SELECT 1 FROM vwBillClosedStay WHERE IDNum = NEW.IDNum AND PatientType = 'I'))
 BEGIN
     SELECT RAISE(ABORT, 'The patient''s account was already closed (BILLED). Use the RECALL option to adjust transactions.');
 END;
 CREATE TEMP TRIGGER closed_bill_insert_tbNurseDischargeNotice BEFORE INSERT ON Station.tbNurseDischargeNotice
 WHEN (NEW.BillUpTo IS NOT NULL OR coalesce(NEW.HourlyRate, 0) <> 0)
- AND EXISTS (SELECT 1 FROM Patient_Data.tbPatient WHERE IDNum = NEW.IDNum AND BillingDate IS NOT NULL)
+ AND EXISTS (SELECT 1 FROM vwBillClosedStay WHERE IDNum = NEW.IDNum AND PatientType = 'I')
 BEGIN
     SELECT RAISE(ABORT, 'The patient''s account was already closed (BILLED). Use the RECALL option to adjust transactions.');
 END;
 CREATE TEMP TRIGGER closed_bill_delete_tbNurseDischargeNotice BEFORE DELETE ON Station.tbNurseDischargeNotice
 WHEN (OLD.BillUpTo IS NOT NULL OR coalesce(OLD.HourlyRate, 0) <> 0)
- AND EXISTS (SELECT 1 FROM Patient_Data.tbPatient WHERE IDNum = OLD.IDNum AND BillingDate IS NOT NULL)
+ AND EXISTS (SELECT 1 FROM vwBillClosedStay WHERE IDNum = OLD.IDNum AND PatientType = 'I')
 BEGIN
     SELECT RAISE(ABORT, 'The patient''s account was already closed (BILLED). Use the RECALL option to adjust transactions.');
 END;
@@ -364,13 +322,13 @@ CREATE TEMP TRIGGER closed_bill_codes_tbPatient AFTER UPDATE OF BillingDate ON P
 WHEN (OLD.BillingDate IS NULL) <> (NEW.BillingDate IS NULL)
 BEGIN
     DELETE FROM tbBillClosedRevenueCode WHERE IDNum = NEW.IDNum AND NEW.BillingDate IS NULL
-       AND NOT EXISTS (SELECT 1 FROM Patient_Data.tbOutPatient o WHERE o.IDNum = NEW.IDNum AND o.BillingDate IS NOT NULL);
+       AND NOT EXISTS (SELECT 1 FROM vwBillClosedStay WHERE IDNum = NEW.IDNum);
     INSERT INTO tbBillClosedRevenueCode (IDNum, RevenueID, Revenue, MedicareType, IsVATable)
     SELECT NEW.IDNum, r.RevenueID, r.Revenue, r.MedicareType, r.IsVATable
-      FROM Build_File.tbCoRevenueCode r
+      FROM fn_StayNamedCodes(NEW.IDNum) c
+      JOIN Build_File.tbCoRevenueCode r ON r.RevenueID = c.RevenueID
      WHERE NEW.BillingDate IS NOT NULL
-       AND NOT EXISTS (SELECT 1 FROM tbBillClosedRevenueCode k WHERE k.IDNum = NEW.IDNum AND k.RevenueID = r.RevenueID)
-       AND r.RevenueID IN (SELECT c.RevenueID FROM fn_StayNamedCodes(NEW.IDNum) c);
+       AND NOT EXISTS (SELECT 1 FROM tbBillClosedRevenueCode k WHERE k.IDNum = NEW.IDNum AND k.RevenueID = r.RevenueID);
     DELETE FROM tbBillClosedRoomRate WHERE IDNum = NEW.IDNum AND NEW.BillingDate IS NULL;
     INSERT INTO tbBillClosedRoomRate (IDNum, RoomID, RoomRate)
     SELECT NEW.IDNum, r.RoomID, r.RoomRate
@@ -383,27 +341,25 @@ CREATE TEMP TRIGGER closed_bill_codes_tbOutPatient AFTER UPDATE OF BillingDate O
 WHEN (OLD.BillingDate IS NULL) <> (NEW.BillingDate IS NULL)
 BEGIN
     DELETE FROM tbBillClosedRevenueCode WHERE IDNum = NEW.IDNum AND NEW.BillingDate IS NULL
-       AND NOT EXISTS (SELECT 1 FROM Patient_Data.tbPatient o WHERE o.IDNum = NEW.IDNum AND o.BillingDate IS NOT NULL);
+       AND NOT EXISTS (SELECT 1 FROM vwBillClosedStay WHERE IDNum = NEW.IDNum);
     INSERT INTO tbBillClosedRevenueCode (IDNum, RevenueID, Revenue, MedicareType, IsVATable)
     SELECT NEW.IDNum, r.RevenueID, r.Revenue, r.MedicareType, r.IsVATable
-      FROM Build_File.tbCoRevenueCode r
+      FROM fn_StayNamedCodes(NEW.IDNum) c
+      JOIN Build_File.tbCoRevenueCode r ON r.RevenueID = c.RevenueID
      WHERE NEW.BillingDate IS NOT NULL
-       AND NOT EXISTS (SELECT 1 FROM tbBillClosedRevenueCode k WHERE k.IDNum = NEW.IDNum AND k.RevenueID = r.RevenueID)
-       AND r.RevenueID IN (SELECT c.RevenueID FROM fn_StayNamedCodes(NEW.IDNum) c);
+       AND NOT EXISTS (SELECT 1 FROM tbBillClosedRevenueCode k WHERE k.IDNum = NEW.IDNum AND k.RevenueID = r.RevenueID);
 END;
 CREATE TEMP TRIGGER closed_bill_update_tbBillClosedRevenueCode BEFORE UPDATE ON Billing.tbBillClosedRevenueCode
 BEGIN
     SELECT RAISE(ABORT, 'The patient''s account was already closed (BILLED). Use the RECALL option to adjust transactions.');
 END;
 CREATE TEMP TRIGGER closed_bill_delete_tbBillClosedRevenueCode BEFORE DELETE ON Billing.tbBillClosedRevenueCode
-WHEN EXISTS (SELECT 1 FROM Patient_Data.tbPatient WHERE IDNum = OLD.IDNum AND BillingDate IS NOT NULL)
-  OR EXISTS (SELECT 1 FROM Patient_Data.tbOutPatient WHERE IDNum = OLD.IDNum AND BillingDate IS NOT NULL)
+WHEN EXISTS (SELECT 1 FROM vwBillClosedStay WHERE IDNum = OLD.IDNum)
 BEGIN
     SELECT RAISE(ABORT, 'The patient''s account was already closed (BILLED). Use the RECALL option to adjust transactions.');
 END;
 CREATE TEMP TRIGGER closed_bill_insert_tbBillClosedRevenueCode BEFORE INSERT ON Billing.tbBillClosedRevenueCode
-WHEN (NOT EXISTS (SELECT 1 FROM Patient_Data.tbPatient WHERE IDNum = NEW.IDNum AND BillingDate IS NOT NULL)
-      AND NOT EXISTS (SELECT 1 FROM Patient_Data.tbOutPatient WHERE IDNum = NEW.IDNum AND BillingDate IS NOT NULL))
+WHEN NOT EXISTS (SELECT 1 FROM vwBillClosedStay WHERE IDNum = NEW.IDNum)
   OR EXISTS (SELECT 1 FROM Billing.tbBillClosedRevenueCode k WHERE k.IDNum = NEW.IDNum AND k.RevenueID = NEW.RevenueID)
 BEGIN
     SELECT RAISE(ABORT, 'A stay''s revenue codes are kept by its close.');
@@ -413,12 +369,12 @@ BEGIN
     SELECT RAISE(ABORT, 'The patient''s account was already closed (BILLED). Use the RECALL option to adjust transactions.');
 END;
 CREATE TEMP TRIGGER closed_bill_delete_tbBillClosedRoomRate BEFORE DELETE ON Billing.tbBillClosedRoomRate
-WHEN EXISTS (SELECT 1 FROM Patient_Data.tbPatient WHERE IDNum = OLD.IDNum AND BillingDate IS NOT NULL)
+WHEN EXISTS (SELECT 1 FROM vwBillClosedStay WHERE IDNum = OLD.IDNum AND PatientType = 'I')
 BEGIN
     SELECT RAISE(ABORT, 'The patient''s account was already closed (BILLED). Use the RECALL option to adjust transactions.');
 END;
 CREATE TEMP TRIGGER closed_bill_insert_tbBillClosedRoomRate BEFORE INSERT ON Billing.tbBillClosedRoomRate
-WHEN NOT EXISTS (SELECT 1 FROM Patient_Data.tbPatient WHERE IDNum = NEW.IDNum AND BillingDate IS NOT NULL)
+WHEN NOT EXISTS (SELECT 1 FROM vwBillClosedStay WHERE IDNum = NEW.IDNum AND PatientType = 'I')
   OR EXISTS (SELECT 1 FROM Billing.tbBillClosedRoomRate k WHERE k.IDNum = NEW.IDNum AND k.RoomID = NEW.RoomID)
 BEGIN
     SELECT RAISE(ABORT, 'A stay''s room rates are kept by its close.');

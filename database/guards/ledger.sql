@@ -165,8 +165,7 @@ BEGIN
                    EXISTS (SELECT 1 FROM Patient_Data.tbOutPatient WHERE IDNum = NEW.IDNum) AS Visit) s
      WHERE (s.Admission AND NOT s.Visit AND NEW.PatientType <> 'I') OR (s.Visit AND NOT s.Admission AND NEW.PatientType <> 'O');
     SELECT RAISE(ABORT, 'The patient''s account was already closed (BILLED). Use the RECALL option to adjust transactions.')
-     WHERE (EXISTS (SELECT 1 FROM Patient_Data.tbPatient WHERE IDNum = NEW.IDNum AND BillingDate IS NOT NULL)
-            OR EXISTS (SELECT 1 FROM Patient_Data.tbOutPatient WHERE IDNum = NEW.IDNum AND BillingDate IS NOT NULL))
+     WHERE EXISTS (SELECT 1 FROM vwBillClosedStay WHERE IDNum = NEW.IDNum)
        AND NOT (NEW.Lgrp = 'S' AND NEW.RevenueID <> 'FD'
                 AND EXISTS (SELECT 1 FROM Build_File.tbCoRevenueCode WHERE RevenueID = NEW.RevenueID AND LGRP = 'S'))
        AND NOT EXISTS (SELECT 1 FROM Billing.tbBillRefundVoucher v
@@ -185,8 +184,7 @@ BEGIN
      WHERE o.IDNum = OLD.IDNum AND coalesce(o.AdmNum, '') <> '';
     -- What a closed bill may lose: a settlement line under a settlement revenue code.
     SELECT RAISE(ABORT, 'The patient''s account was already closed (BILLED). Use the RECALL option to adjust transactions.')
-     WHERE (EXISTS (SELECT 1 FROM Patient_Data.tbPatient WHERE IDNum = OLD.IDNum AND BillingDate IS NOT NULL)
-            OR EXISTS (SELECT 1 FROM Patient_Data.tbOutPatient WHERE IDNum = OLD.IDNum AND BillingDate IS NOT NULL))
+     WHERE EXISTS (SELECT 1 FROM vwBillClosedStay WHERE IDNum = OLD.IDNum)
        AND NOT (OLD.Lgrp = 'S' AND OLD.RevenueID <> 'FD'
                 AND EXISTS (SELECT 1 FROM Build_File.tbCoRevenueCode WHERE RevenueID = OLD.RevenueID AND LGRP = 'S'));
     -- A refund voucher's line stays, on any bill.
@@ -262,7 +260,8 @@ BEGIN
     SELECT RAISE(ABORT, 'The patient''s account was already closed (BILLED). Use the RECALL option to adjust transactions.')
      WHERE NEW.IDNum IS NOT OLD.IDNum
        AND NOT EXISTS (SELECT 1 FROM temp.ledger_line_before WHERE TransID = OLD.TransID)
-       AND EXISTS (SELECT 1 FROM Patient_Data.tbPatient WHERE IDNum IN (OLD.IDNum, NEW.IDNum) AND BillingDate IS NOT NULL);
+       AND (EXISTS (SELECT 1 FROM vwBillClosedStay WHERE IDNum = OLD.IDNum AND PatientType = 'I')
+            OR EXISTS (SELECT 1 FROM vwBillClosedStay WHERE IDNum = NEW.IDNum AND PatientType = 'I'));
     -- Any other change of a consolidated visit's line, or onto one.
     SELECT tsql_raiserror('Visit ' || o.IDNum || ' was consolidated into admission ' || o.AdmNum || ': post its charges there.')
       FROM Patient_Data.tbOutPatient o
@@ -270,8 +269,8 @@ BEGIN
        AND EXISTS (SELECT 1 FROM temp.ledger_line_before WHERE TransID = OLD.TransID);
     -- Any other change of a closed bill's line, or onto one.
     SELECT RAISE(ABORT, 'The patient''s account was already closed (BILLED). Use the RECALL option to adjust transactions.')
-     WHERE (EXISTS (SELECT 1 FROM Patient_Data.tbPatient WHERE IDNum IN (OLD.IDNum, NEW.IDNum) AND BillingDate IS NOT NULL)
-            OR EXISTS (SELECT 1 FROM Patient_Data.tbOutPatient WHERE IDNum IN (OLD.IDNum, NEW.IDNum) AND BillingDate IS NOT NULL))
+     WHERE (EXISTS (SELECT 1 FROM vwBillClosedStay WHERE IDNum = OLD.IDNum)
+            OR EXISTS (SELECT 1 FROM vwBillClosedStay WHERE IDNum = NEW.IDNum))
        AND EXISTS (SELECT 1 FROM temp.ledger_line_before WHERE TransID = OLD.TransID);
     -- Any other change of a refund voucher's line, or onto one: a line under a voucher's number on
     -- the voucher's stay.

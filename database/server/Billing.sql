@@ -109,6 +109,16 @@ BEGIN
 END;
 GO
 
+-- A closed stay: an admission ('I') or a visit ('O') whose billing date is set, its bill closed until
+-- it is recalled. Every rule of a closed bill (the guards, the functions, the procedures) reads this
+-- one view by the stay's number.
+CREATE OR ALTER VIEW dbo.vwBillClosedStay
+AS
+SELECT p.IDNum, CAST('I' AS VARCHAR(1)) AS PatientType FROM Patient_Data.dbo.tbPatient p WHERE p.BillingDate IS NOT NULL
+UNION ALL
+SELECT o.IDNum, CAST('O' AS VARCHAR(1)) FROM Patient_Data.dbo.tbOutPatient o WHERE o.BillingDate IS NOT NULL;
+GO
+
 -- What a closed bill's statements read of the revenue codes (the department's name, its PhilHealth
 -- benefit category, whether its charges bear VAT) as the codes stood when the bill closed: kept for
 -- each code its papers name (fn_StayNamedCodes) by sp_Billing_CloseBill, let go by
@@ -126,8 +136,7 @@ BEGIN
     );
     INSERT INTO dbo.tbBillClosedRevenueCode (IDNum, RevenueID, Revenue, MedicareType, IsVATable)
     SELECT s.IDNum, r.RevenueID, r.Revenue, r.MedicareType, r.IsVATable
-      FROM (SELECT IDNum FROM Patient_Data.dbo.tbPatient WHERE BillingDate IS NOT NULL
-            UNION SELECT IDNum FROM Patient_Data.dbo.tbOutPatient WHERE BillingDate IS NOT NULL) s
+      FROM (SELECT DISTINCT IDNum FROM dbo.vwBillClosedStay) s
       JOIN Build_File.dbo.tbCoRevenueCode r
         ON r.RevenueID IN ('VE', 'HM')
         OR r.RevenueID IN (SELECT d.RevenueID FROM dbo.tbBillDailyBill d WHERE d.IDNum = s.IDNum
@@ -197,10 +206,9 @@ RETURN
            CASE WHEN s.Admission = 1 AND NOT EXISTS (SELECT 1 FROM dbo.tbBillClosedRoomRate k WHERE k.IDNum = @IDNum)
                  AND EXISTS (SELECT 1 FROM dbo.fn_StayNamedRooms(@IDNum) n JOIN Build_File.dbo.tbCoRoom r ON r.RoomID = n.RoomID)
                 THEN 1 ELSE 0 END AS Rates
-      FROM (SELECT CASE WHEN EXISTS (SELECT 1 FROM Patient_Data.dbo.tbPatient p WHERE p.IDNum = @IDNum AND p.BillingDate IS NOT NULL)
+      FROM (SELECT CASE WHEN EXISTS (SELECT 1 FROM dbo.vwBillClosedStay c WHERE c.IDNum = @IDNum AND c.PatientType = 'I')
                         THEN 1 ELSE 0 END AS Admission,
-                   CASE WHEN EXISTS (SELECT 1 FROM Patient_Data.dbo.tbPatient p WHERE p.IDNum = @IDNum AND p.BillingDate IS NOT NULL)
-                          OR EXISTS (SELECT 1 FROM Patient_Data.dbo.tbOutPatient o WHERE o.IDNum = @IDNum AND o.BillingDate IS NOT NULL)
+                   CASE WHEN EXISTS (SELECT 1 FROM dbo.vwBillClosedStay c WHERE c.IDNum = @IDNum)
                         THEN 1 ELSE 0 END AS Closed) s;
 GO
 
@@ -532,22 +540,36 @@ IF OBJECT_ID(N'dbo.tbBillDiscountBasisLine', N'U') IS NULL
     );
 GO
 
--- The lines a refund voucher posted: under its number, a refund code's line or its type's take-back
--- code's (tbBillRefundVoucherType), on its stay or on the admission a consolidation moved them to
--- while their consolidation record names the voucher's visit; another line under the number keeps
--- its own kind. TakesBack: the offsetting line.
+-- Whether a ledger line is one a refund voucher posted, each given as it is or was (a trigger's
+-- inserted or deleted row): a line under the voucher's number (the caller joins by it) of a refund
+-- code or of its type's take-back code (tbBillRefundVoucherType), on the voucher's stay or on the
+-- admission a consolidation moved it to while its consolidation record names the voucher's visit
+-- (@MovedFrom: the visit a record being written or removed names; NULL: the records as they stand). One row
+-- when it is; TakesBack: the offsetting line. The view below and the kept-balance triggers read it.
+CREATE OR ALTER FUNCTION dbo.fn_BillVoucherLine (@VoucherIDNum VARCHAR(15), @RefundType VARCHAR(1), @TransID INT,
+                                                 @IDNum VARCHAR(15), @RevenueID VARCHAR(5), @DrCr VARCHAR(1),
+                                                 @MovedFrom VARCHAR(15))
+RETURNS TABLE
+AS
+RETURN
+    SELECT CASE WHEN @RevenueID = t.OffsetCode AND @RevenueID NOT IN (SELECT r.RefundCode FROM dbo.tbBillRefundVoucherType r)
+                THEN 1 ELSE 0 END AS TakesBack
+      FROM (SELECT @RefundType AS RefundType) x
+      LEFT JOIN dbo.tbBillRefundVoucherType t ON t.RefundType = x.RefundType
+     WHERE @DrCr = 'D'
+       AND (@RevenueID = t.OffsetCode OR @RevenueID IN (SELECT r.RefundCode FROM dbo.tbBillRefundVoucherType r))
+       AND (@IDNum = @VoucherIDNum OR @MovedFrom = @VoucherIDNum
+            OR EXISTS (SELECT 1 FROM dbo.tbBillConsolidationLine c WHERE c.TransID = @TransID AND c.OPDNum = @VoucherIDNum));
+GO
+
+-- The lines a refund voucher posted (fn_BillVoucherLine); another line under its number keeps its
+-- own kind.
 CREATE OR ALTER VIEW dbo.vwBillVoucherLines AS
 SELECT b.TransID, b.IDNum, b.PatientType, b.RevenueID, b.Amount, b.DrCr, b.Lgrp,
-       v.VoucherNum, v.IDNum AS VoucherIDNum, v.RefundType,
-       CASE WHEN b.RevenueID = t.OffsetCode AND b.RevenueID NOT IN (SELECT r.RefundCode FROM dbo.tbBillRefundVoucherType r)
-            THEN 1 ELSE 0 END AS TakesBack
+       v.VoucherNum, v.IDNum AS VoucherIDNum, v.RefundType, w.TakesBack
   FROM dbo.tbBillRefundVoucher v
-  LEFT JOIN dbo.tbBillRefundVoucherType t ON t.RefundType = v.RefundType
   JOIN dbo.tbBillDailyBill b ON b.RefNum = v.VoucherNum
- WHERE b.DrCr = 'D'
-   AND (b.RevenueID = t.OffsetCode OR b.RevenueID IN (SELECT r.RefundCode FROM dbo.tbBillRefundVoucherType r))
-   AND (b.IDNum = v.IDNum
-        OR EXISTS (SELECT 1 FROM dbo.tbBillConsolidationLine c WHERE c.TransID = b.TransID AND c.OPDNum = v.IDNum));
+ CROSS APPLY dbo.fn_BillVoucherLine(v.IDNum, v.RefundType, b.TransID, b.IDNum, b.RevenueID, b.DrCr, NULL) w;
 GO
 
 -- What each ledger line is, stated once for every report, form and rule that reads the ledger:
@@ -760,11 +782,9 @@ BEGIN
                CASE WHEN ((l.DrCr = 'D' AND l.Lgrp = 'H') OR (l.DrCr = 'P' AND l.Lgrp = 'F'))
                          AND l.RevenueID NOT IN (SELECT r.RefundCode FROM dbo.tbBillRefundVoucherType r)
                          AND NOT EXISTS (SELECT 1 FROM dbo.tbBillRefundVoucher v
-                                           JOIN dbo.tbBillRefundVoucherType t ON t.RefundType = v.RefundType
-                                          WHERE v.VoucherNum = l.RefNum AND l.DrCr = 'D' AND l.RevenueID = t.OffsetCode
-                                            AND (v.IDNum = l.IDNum
-                                                 OR EXISTS (SELECT 1 FROM dbo.tbBillConsolidationLine c
-                                                             WHERE c.TransID = l.TransID AND c.OPDNum = v.IDNum)))
+                                         CROSS APPLY dbo.fn_BillVoucherLine(v.IDNum, v.RefundType, l.TransID, l.IDNum, l.RevenueID,
+                                                                            l.DrCr, NULL) w
+                                          WHERE v.VoucherNum = l.RefNum AND w.TakesBack = 1)
                     THEN 1 ELSE 0 END AS Sale,
                CASE WHEN l.DrCr = 'C' OR l.Lgrp = 'S' THEN 1 ELSE 0 END AS Settles
           FROM lines l),
@@ -813,12 +833,9 @@ BEGIN
     net AS (
         SELECT b.IDNum, b.PatientType, SUM(v.Direction * b.Amount) AS Moved
           FROM vouchers v
-          JOIN dbo.tbBillRefundVoucherType t ON t.RefundType = v.RefundType
           JOIN dbo.tbBillDailyBill b ON b.RefNum = v.VoucherNum
-         WHERE b.DrCr = 'D' AND b.Lgrp = 'H'
-           AND b.RevenueID = t.OffsetCode
-           AND (b.IDNum = v.IDNum
-                OR EXISTS (SELECT 1 FROM dbo.tbBillConsolidationLine c WHERE c.TransID = b.TransID AND c.OPDNum = v.IDNum))
+         CROSS APPLY dbo.fn_BillVoucherLine(v.IDNum, v.RefundType, b.TransID, b.IDNum, b.RevenueID, b.DrCr, NULL) w
+         WHERE w.TakesBack = 1 AND b.Lgrp = 'H'
          GROUP BY b.IDNum, b.PatientType)
     UPDATE k
        SET Charges = k.Charges + n.Moved, Credits = k.Credits + n.Moved
@@ -846,9 +863,8 @@ BEGIN
           FROM records r
           JOIN dbo.tbBillDailyBill b ON b.TransID = r.TransID
           JOIN dbo.tbBillRefundVoucher v ON v.VoucherNum = b.RefNum AND v.IDNum = r.OPDNum
-          JOIN dbo.tbBillRefundVoucherType t ON t.RefundType = v.RefundType
-         WHERE b.DrCr = 'D' AND b.Lgrp = 'H' AND b.IDNum <> v.IDNum
-           AND b.RevenueID = t.OffsetCode
+         CROSS APPLY dbo.fn_BillVoucherLine(v.IDNum, v.RefundType, b.TransID, b.IDNum, b.RevenueID, b.DrCr, r.OPDNum) w
+         WHERE w.TakesBack = 1 AND b.Lgrp = 'H' AND b.IDNum <> v.IDNum
          GROUP BY b.IDNum, b.PatientType)
     UPDATE k
        SET Charges = k.Charges + n.Moved, Credits = k.Credits + n.Moved
@@ -1711,8 +1727,7 @@ GO
 -- the codes stand now.
 INSERT INTO dbo.tbBillClosedRevenueCode (IDNum, RevenueID, Revenue, MedicareType, IsVATable)
 SELECT s.IDNum, r.RevenueID, r.Revenue, r.MedicareType, r.IsVATable
-  FROM (SELECT IDNum FROM Patient_Data.dbo.tbPatient WHERE BillingDate IS NOT NULL
-        UNION SELECT IDNum FROM Patient_Data.dbo.tbOutPatient WHERE BillingDate IS NOT NULL) s
+  FROM (SELECT DISTINCT IDNum FROM dbo.vwBillClosedStay) s
  CROSS APPLY dbo.fn_StayNamedCodes(s.IDNum) n
   JOIN Build_File.dbo.tbCoRevenueCode r ON r.RevenueID = n.RevenueID
  WHERE NOT EXISTS (SELECT 1 FROM dbo.tbBillClosedRevenueCode k WHERE k.IDNum = s.IDNum AND k.RevenueID = r.RevenueID);
@@ -1721,10 +1736,10 @@ GO
 -- So the room rates of the admissions closed before the close kept them, as the rooms stand now.
 INSERT INTO dbo.tbBillClosedRoomRate (IDNum, RoomID, RoomRate)
 SELECT s.IDNum, r.RoomID, r.RoomRate
-  FROM Patient_Data.dbo.tbPatient s
+  FROM dbo.vwBillClosedStay s
  CROSS APPLY dbo.fn_StayNamedRooms(s.IDNum) n
   JOIN Build_File.dbo.tbCoRoom r ON r.RoomID = n.RoomID
- WHERE s.BillingDate IS NOT NULL
+ WHERE s.PatientType = 'I'
    AND NOT EXISTS (SELECT 1 FROM dbo.tbBillClosedRoomRate k WHERE k.IDNum = s.IDNum);
 GO
 
@@ -1760,7 +1775,7 @@ BEGIN
         SELECT @IDNum, r.RoomID, r.RoomRate
           FROM Build_File.dbo.tbCoRoom r
          WHERE r.RoomID IN (SELECT n.RoomID FROM dbo.fn_StayNamedRooms(@IDNum) n)
-           AND EXISTS (SELECT 1 FROM Patient_Data.dbo.tbPatient p WHERE p.IDNum = @IDNum AND p.BillingDate IS NOT NULL)
+           AND EXISTS (SELECT 1 FROM dbo.vwBillClosedStay c WHERE c.IDNum = @IDNum AND c.PatientType = 'I')
            AND NOT EXISTS (SELECT 1 FROM dbo.tbBillClosedRoomRate k WHERE k.IDNum = @IDNum AND k.RoomID = r.RoomID);
 END;
 GO

@@ -19,8 +19,7 @@ BEGIN
     SET NOCOUNT ON;
     IF EXISTS (SELECT 1
                  FROM (SELECT IDNum FROM inserted UNION ALL SELECT IDNum FROM deleted) x
-                WHERE (EXISTS (SELECT 1 FROM Patient_Data..tbPatient p WHERE p.IDNum = x.IDNum AND p.BillingDate IS NOT NULL)
-                       OR EXISTS (SELECT 1 FROM Patient_Data..tbOutPatient o WHERE o.IDNum = x.IDNum AND o.BillingDate IS NOT NULL)))
+                WHERE EXISTS (SELECT 1 FROM dbo.vwBillClosedStay c WHERE c.IDNum = x.IDNum))
         THROW 50000, N'The patient''s account was already closed (BILLED). Use the RECALL option to adjust transactions.', 1;
 END;
 GO
@@ -33,8 +32,7 @@ BEGIN
     SET NOCOUNT ON;
     IF EXISTS (SELECT 1
                  FROM (SELECT IDNum FROM inserted UNION ALL SELECT IDNum FROM deleted) x
-                WHERE (EXISTS (SELECT 1 FROM Patient_Data..tbPatient p WHERE p.IDNum = x.IDNum AND p.BillingDate IS NOT NULL)
-                       OR EXISTS (SELECT 1 FROM Patient_Data..tbOutPatient o WHERE o.IDNum = x.IDNum AND o.BillingDate IS NOT NULL)))
+                WHERE EXISTS (SELECT 1 FROM dbo.vwBillClosedStay c WHERE c.IDNum = x.IDNum))
         THROW 50000, N'The patient''s account was already closed (BILLED). Use the RECALL option to adjust transactions.', 1;
 END;
 GO
@@ -47,8 +45,7 @@ BEGIN
     SET NOCOUNT ON;
     IF EXISTS (SELECT 1
                  FROM (SELECT IDNum FROM inserted UNION ALL SELECT IDNum FROM deleted) x
-                WHERE (EXISTS (SELECT 1 FROM Patient_Data..tbPatient p WHERE p.IDNum = x.IDNum AND p.BillingDate IS NOT NULL)
-                       OR EXISTS (SELECT 1 FROM Patient_Data..tbOutPatient o WHERE o.IDNum = x.IDNum AND o.BillingDate IS NOT NULL)))
+                WHERE EXISTS (SELECT 1 FROM dbo.vwBillClosedStay c WHERE c.IDNum = x.IDNum))
         THROW 50000, N'The patient''s account was already closed (BILLED). Use the RECALL option to adjust transactions.', 1;
 END;
 GO
@@ -61,8 +58,7 @@ BEGIN
     SET NOCOUNT ON;
     IF EXISTS (SELECT 1
                  FROM (SELECT IDNum FROM inserted UNION ALL SELECT IDNum FROM deleted) x
-                WHERE (EXISTS (SELECT 1 FROM Patient_Data..tbPatient p WHERE p.IDNum = x.IDNum AND p.BillingDate IS NOT NULL)
-                       OR EXISTS (SELECT 1 FROM Patient_Data..tbOutPatient o WHERE o.IDNum = x.IDNum AND o.BillingDate IS NOT NULL)))
+                WHERE EXISTS (SELECT 1 FROM dbo.vwBillClosedStay c WHERE c.IDNum = x.IDNum))
         THROW 50000, N'The patient''s account was already closed (BILLED). Use the RECALL option to adjust transactions.', 1;
 END;
 GO
@@ -75,8 +71,7 @@ BEGIN
     SET NOCOUNT ON;
     IF EXISTS (SELECT 1
                  FROM (SELECT IDNum FROM inserted UNION ALL SELECT IDNum FROM deleted) x
-                WHERE (EXISTS (SELECT 1 FROM Patient_Data..tbPatient p WHERE p.IDNum = x.IDNum AND p.BillingDate IS NOT NULL)
-                       OR EXISTS (SELECT 1 FROM Patient_Data..tbOutPatient o WHERE o.IDNum = x.IDNum AND o.BillingDate IS NOT NULL)))
+                WHERE EXISTS (SELECT 1 FROM dbo.vwBillClosedStay c WHERE c.IDNum = x.IDNum))
         THROW 50000, N'The patient''s account was already closed (BILLED). Use the RECALL option to adjust transactions.', 1;
 END;
 GO
@@ -90,8 +85,7 @@ BEGIN
     IF EXISTS (SELECT 1
                  FROM (SELECT IDNum, RevenueID, Gross, VATExempt, Discount FROM inserted
                        UNION ALL SELECT IDNum, RevenueID, Gross, VATExempt, Discount FROM deleted) x
-                WHERE (EXISTS (SELECT 1 FROM Patient_Data..tbPatient p WHERE p.IDNum = x.IDNum AND p.BillingDate IS NOT NULL)
-                       OR EXISTS (SELECT 1 FROM Patient_Data..tbOutPatient o WHERE o.IDNum = x.IDNum AND o.BillingDate IS NOT NULL))
+                WHERE EXISTS (SELECT 1 FROM dbo.vwBillClosedStay c WHERE c.IDNum = x.IDNum)
                   -- The senior-citizen form fills what a closed bill lacks from what it records already:
                   -- a senior-citizen discount detail copied once per department, or, with none, the
                   -- ledger's total of the senior-citizen discount lines.
@@ -125,8 +119,7 @@ BEGIN
     SET NOCOUNT ON;
     IF EXISTS (SELECT 1
                  FROM (SELECT IDNum FROM inserted UNION ALL SELECT IDNum FROM deleted) x
-                WHERE (EXISTS (SELECT 1 FROM Patient_Data..tbPatient p WHERE p.IDNum = x.IDNum AND p.BillingDate IS NOT NULL)
-                       OR EXISTS (SELECT 1 FROM Patient_Data..tbOutPatient o WHERE o.IDNum = x.IDNum AND o.BillingDate IS NOT NULL)))
+                WHERE EXISTS (SELECT 1 FROM Billing.dbo.vwBillClosedStay c WHERE c.IDNum = x.IDNum))
         THROW 50000, N'The patient''s account was already closed (BILLED). Use the RECALL option to adjust transactions.', 1;
 END;
 GO
@@ -142,8 +135,7 @@ BEGIN
     SET NOCOUNT ON;
     IF EXISTS (SELECT 1
                  FROM (SELECT IDNum FROM inserted UNION ALL SELECT IDNum FROM deleted) x
-                WHERE (EXISTS (SELECT 1 FROM Patient_Data..tbPatient p WHERE p.IDNum = x.IDNum AND p.BillingDate IS NOT NULL)
-                       OR EXISTS (SELECT 1 FROM Patient_Data..tbOutPatient o WHERE o.IDNum = x.IDNum AND o.BillingDate IS NOT NULL)))
+                WHERE EXISTS (SELECT 1 FROM dbo.vwBillClosedStay c WHERE c.IDNum = x.IDNum))
         THROW 50000, N'The patient''s account was already closed (BILLED). Use the RECALL option to adjust transactions.', 1;
 END;
 GO
@@ -158,8 +150,7 @@ BEGIN
     SET NOCOUNT ON;
     IF EXISTS (SELECT 1
                  FROM (SELECT IDNum FROM inserted UNION ALL SELECT IDNum FROM deleted) x
-                WHERE (EXISTS (SELECT 1 FROM Patient_Data..tbPatient p WHERE p.IDNum = x.IDNum AND p.BillingDate IS NOT NULL)
-                       OR EXISTS (SELECT 1 FROM Patient_Data..tbOutPatient o WHERE o.IDNum = x.IDNum AND o.BillingDate IS NOT NULL)))
+                WHERE EXISTS (SELECT 1 FROM dbo.vwBillClosedStay c WHERE c.IDNum = x.IDNum))
         THROW 50000, N'The patient''s account was already closed (BILLED). Use the RECALL option to adjust transactions.', 1;
 END;
 GO
@@ -172,8 +163,7 @@ BEGIN
     IF EXISTS (SELECT 1
                  FROM (SELECT BasisID FROM inserted UNION ALL SELECT BasisID FROM deleted) x
                  JOIN dbo.tbBillDiscountBasis b ON b.BasisID = x.BasisID
-                WHERE (EXISTS (SELECT 1 FROM Patient_Data..tbPatient p WHERE p.IDNum = b.IDNum AND p.BillingDate IS NOT NULL)
-                       OR EXISTS (SELECT 1 FROM Patient_Data..tbOutPatient o WHERE o.IDNum = b.IDNum AND o.BillingDate IS NOT NULL)))
+                WHERE EXISTS (SELECT 1 FROM dbo.vwBillClosedStay c WHERE c.IDNum = b.IDNum))
         THROW 50000, N'The patient''s account was already closed (BILLED). Use the RECALL option to adjust transactions.', 1;
 END;
 GO
@@ -192,7 +182,7 @@ BEGIN
                  FROM inserted i
                  FULL JOIN deleted d ON d.IDNum = i.IDNum
                 WHERE ISNULL(i.PackageID, '') <> ISNULL(d.PackageID, '')
-                  AND EXISTS (SELECT 1 FROM dbo.tbPatient p WHERE p.IDNum IN (i.IDNum, d.IDNum) AND p.BillingDate IS NOT NULL))
+                  AND EXISTS (SELECT 1 FROM Billing.dbo.vwBillClosedStay c WHERE c.IDNum IN (i.IDNum, d.IDNum) AND c.PatientType = 'I'))
         THROW 50000, N'The patient''s account was already closed (BILLED). Use the RECALL option to adjust transactions.', 1;
 END;
 GO
@@ -266,12 +256,10 @@ BEGIN
     IF EXISTS (SELECT 1 FROM inserted) AND EXISTS (SELECT 1 FROM deleted)
         THROW 50000, N'The patient''s account was already closed (BILLED). Use the RECALL option to adjust transactions.', 1;
     IF EXISTS (SELECT 1 FROM deleted x
-                WHERE EXISTS (SELECT 1 FROM Patient_Data..tbPatient p WHERE p.IDNum = x.IDNum AND p.BillingDate IS NOT NULL)
-                   OR EXISTS (SELECT 1 FROM Patient_Data..tbOutPatient o WHERE o.IDNum = x.IDNum AND o.BillingDate IS NOT NULL))
+                WHERE EXISTS (SELECT 1 FROM dbo.vwBillClosedStay c WHERE c.IDNum = x.IDNum))
         THROW 50000, N'The patient''s account was already closed (BILLED). Use the RECALL option to adjust transactions.', 1;
     IF EXISTS (SELECT 1 FROM inserted x
-                WHERE NOT EXISTS (SELECT 1 FROM Patient_Data..tbPatient p WHERE p.IDNum = x.IDNum AND p.BillingDate IS NOT NULL)
-                  AND NOT EXISTS (SELECT 1 FROM Patient_Data..tbOutPatient o WHERE o.IDNum = x.IDNum AND o.BillingDate IS NOT NULL))
+                WHERE NOT EXISTS (SELECT 1 FROM dbo.vwBillClosedStay c WHERE c.IDNum = x.IDNum))
         THROW 50000, N'A stay''s revenue codes are kept by its close.', 1;
 END;
 GO
@@ -285,10 +273,10 @@ BEGIN
     IF EXISTS (SELECT 1 FROM inserted) AND EXISTS (SELECT 1 FROM deleted)
         THROW 50000, N'The patient''s account was already closed (BILLED). Use the RECALL option to adjust transactions.', 1;
     IF EXISTS (SELECT 1 FROM deleted x
-                WHERE EXISTS (SELECT 1 FROM Patient_Data..tbPatient p WHERE p.IDNum = x.IDNum AND p.BillingDate IS NOT NULL))
+                WHERE EXISTS (SELECT 1 FROM dbo.vwBillClosedStay c WHERE c.IDNum = x.IDNum AND c.PatientType = 'I'))
         THROW 50000, N'The patient''s account was already closed (BILLED). Use the RECALL option to adjust transactions.', 1;
     IF EXISTS (SELECT 1 FROM inserted x
-                WHERE NOT EXISTS (SELECT 1 FROM Patient_Data..tbPatient p WHERE p.IDNum = x.IDNum AND p.BillingDate IS NOT NULL))
+                WHERE NOT EXISTS (SELECT 1 FROM dbo.vwBillClosedStay c WHERE c.IDNum = x.IDNum AND c.PatientType = 'I'))
         THROW 50000, N'A stay''s room rates are kept by its close.', 1;
 END;
 GO
@@ -314,8 +302,8 @@ BEGIN
                      FULL JOIN deleted d ON d.IDNum = i.IDNum
                     WHERE (ISNULL(CONVERT(VARCHAR(23), i.BillUpTo, 121), '') <> ISNULL(CONVERT(VARCHAR(23), d.BillUpTo, 121), '')
                            OR ISNULL(i.HourlyRate, 0) <> ISNULL(d.HourlyRate, 0))
-                      AND EXISTS (SELECT 1 FROM Patient_Data..tbPatient p
-                                   WHERE p.IDNum IN (i.IDNum, d.IDNum) AND p.BillingDate IS NOT NULL))
+                      AND EXISTS (SELECT 1 FROM Billing.dbo.vwBillClosedStay c
+                                   WHERE c.IDNum IN (i.IDNum, d.IDNum) AND c.PatientType = 'I'))
             THROW 50000, N'The patient''s account was already closed (BILLED). Use the RECALL option to adjust transactions.', 1;
 END;
 GO

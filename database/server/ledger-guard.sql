@@ -149,8 +149,8 @@ BEGIN
              WHERE i.TransID IS NULL OR EXISTS (SELECT 1 FROM @Changed c WHERE c.TransID = d.TransID AND c.IsMove = 0)) x;
 
     IF EXISTS (SELECT 1 FROM @Changed m
-                 JOIN Patient_Data..tbPatient p ON p.IDNum IN (m.OldID, m.NewID)
-                WHERE m.IsMove = 1 AND p.BillingDate IS NOT NULL)
+                 JOIN dbo.vwBillClosedStay c ON c.IDNum IN (m.OldID, m.NewID)
+                WHERE m.IsMove = 1 AND c.PatientType = 'I')
         THROW 50000, N'The patient''s account was already closed (BILLED). Use the RECALL option to adjust transactions.', 1;
 
     SELECT TOP 1 @Visit = o.IDNum, @Admission = o.AdmNum
@@ -166,8 +166,7 @@ BEGIN
     IF EXISTS (SELECT 1
                  FROM @Lines x
                 WHERE x.Cashier = 0
-                  AND (EXISTS (SELECT 1 FROM Patient_Data..tbPatient p WHERE p.IDNum = x.IDNum AND p.BillingDate IS NOT NULL)
-                       OR EXISTS (SELECT 1 FROM Patient_Data..tbOutPatient o WHERE o.IDNum = x.IDNum AND o.BillingDate IS NOT NULL)))
+                  AND EXISTS (SELECT 1 FROM dbo.vwBillClosedStay c WHERE c.IDNum = x.IDNum))
         THROW 50000, N'The patient''s account was already closed (BILLED). Use the RECALL option to adjust transactions.', 1;
 
     -- Between open stays too, a line moves only by a consolidation.

@@ -28,8 +28,7 @@ CREATE OR ALTER FUNCTION dbo.fn_StaleDiscountRefusal (@IDNum VARCHAR(15), @Befor
 RETURNS NVARCHAR(400)
 AS
 BEGIN
-    IF EXISTS (SELECT 1 FROM Patient_Data..tbPatient WHERE IDNum = @IDNum AND BillingDate IS NOT NULL)
-       OR EXISTS (SELECT 1 FROM Patient_Data..tbOutPatient WHERE IDNum = @IDNum AND BillingDate IS NOT NULL)
+    IF EXISTS (SELECT 1 FROM dbo.vwBillClosedStay c WHERE c.IDNum = @IDNum)
         RETURN NULL;
     DECLARE @Kind VARCHAR(5) = dbo.fn_StaleSeniorDiscount(@IDNum);
     IF @Kind IS NOT NULL
@@ -66,8 +65,7 @@ BEGIN
         RETURN N'Zero (0) amount is not allowed.';
     DECLARE @OffsetCode VARCHAR(5) = (SELECT t.OffsetCode FROM dbo.tbBillRefundVoucherType t WHERE t.RefundType = @RefundType);
     IF @OffsetCode IS NOT NULL
-       AND (EXISTS (SELECT 1 FROM Patient_Data..tbPatient WHERE IDNum = @IDNum AND BillingDate IS NOT NULL)
-            OR EXISTS (SELECT 1 FROM Patient_Data..tbOutPatient WHERE IDNum = @IDNum AND BillingDate IS NOT NULL))
+       AND EXISTS (SELECT 1 FROM dbo.vwBillClosedStay c WHERE c.IDNum = @IDNum)
         RETURN N'The patient''s account was already closed (BILLED). Use the RECALL option to adjust transactions.';
     -- The lines the stay's vouchers posted, and those under the number weighed not stored yet.
     DECLARE @Posted TABLE (RevenueID VARCHAR(5), Due DECIMAL(38, 4));

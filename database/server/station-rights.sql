@@ -30,6 +30,7 @@ GRANT EXECUTE ON dbo.fn_StaleSeniorDiscount TO BillingCrossDatabase;
 GRANT EXECUTE ON dbo.fn_StaleAccountDiscount TO BillingCrossDatabase;
 GRANT SELECT ON dbo.tbBillConsolidationLine TO BillingCrossDatabase;
 GRANT SELECT ON dbo.tbBillDailyBill TO BillingCrossDatabase;
+GRANT SELECT ON dbo.vwBillClosedStay TO BillingCrossDatabase;
 
 -- Named by the program.
 GRANT EXECUTE ON dbo.Billing_CheckOPPendingRequests TO BillingStation;

@@ -109,8 +109,7 @@ TEST(ServerGuard, BothGuardsGiveTheSameAnswerToEachWrite)
     const QString bytes = QStringLiteral(
         "CAST\\(\\(SELECT x\\.\\* FROM #LedgerBefore x WHERE x\\.TransID = b\\.TransID FOR XML RAW, BINARY BASE64\\) AS VARBINARY\\(MAX\\)\\) AS OldImage");
     const QString closedLine = QStringLiteral(
-        "WHERE x\\.Cashier = 0 AND \\(EXISTS \\(SELECT 1 FROM Patient_Data\\.\\.tbPatient p WHERE p\\.IDNum = x\\.IDNum AND "
-        "p\\.BillingDate IS NOT NULL\\)");
+        "WHERE x\\.Cashier = 0 AND EXISTS \\(SELECT 1 FROM dbo\\.vwBillClosedStay c WHERE c\\.IDNum = x\\.IDNum\\)");
     const QString sided = QStringLiteral("CASE WHEN b\\.DrCr = 'C' THEN 'C' ELSE 'D' END = k\\.Side");
     const QString settled = QStringLiteral(
         "WHERE b\\.IDNum = k\\.IDNum AND b\\.RefNum = k\\.RefNum AND b\\.Lgrp = 'S'\\) < 0");
@@ -275,8 +274,7 @@ TEST(ServerGuard, BothGuardsGiveTheSameAnswerToEachWrite)
         {"a refund voucher taking back a charge on a closed bill",
          {overpaid, QString(voucher).replace(QStringLiteral("300, 'A'"), QStringLiteral("300, 'H'"))},
          billed, "260315", "-469.29", "-469.29",
-         {"IF @OffsetCode IS NOT NULL AND \\(EXISTS \\(SELECT 1 FROM Patient_Data\\.\\.tbPatient WHERE "
-          "IDNum = @IDNum AND BillingDate IS NOT NULL\\)"}},
+         {"IF @OffsetCode IS NOT NULL AND EXISTS \\(SELECT 1 FROM dbo\\.vwBillClosedStay c WHERE c\\.IDNum = @IDNum\\)"}},
         {"a refund voucher numbered like a charge slip of the closed bill",
          {overpaid, QString(voucher).replace(QStringLiteral("'00000098B'"), QStringLiteral("'C1695BI'"))},
          QStringLiteral("the refund voucher series issued last"), "260315", "-469.29", "-469.29",

@@ -6,6 +6,5 @@
 SELECT s.Closed AND NOT EXISTS (SELECT 1 FROM Billing.tbBillClosedRevenueCode k WHERE k.IDNum = ?1) AS Codes,
        s.Admission AND NOT EXISTS (SELECT 1 FROM Billing.tbBillClosedRoomRate k WHERE k.IDNum = ?1)
        AND EXISTS (SELECT 1 FROM fn_StayNamedRooms(?1) n JOIN Build_File.tbCoRoom r ON r.RoomID = n.RoomID) AS Rates
-  FROM (SELECT EXISTS (SELECT 1 FROM Patient_Data.tbPatient WHERE IDNum = ?1 AND BillingDate IS NOT NULL) AS Admission,
-               EXISTS (SELECT 1 FROM Patient_Data.tbPatient WHERE IDNum = ?1 AND BillingDate IS NOT NULL)
-               OR EXISTS (SELECT 1 FROM Patient_Data.tbOutPatient WHERE IDNum = ?1 AND BillingDate IS NOT NULL) AS Closed) s
+  FROM (SELECT EXISTS (SELECT 1 FROM vwBillClosedStay WHERE IDNum = ?1 AND PatientType = 'I') AS Admission,
+               EXISTS (SELECT 1 FROM vwBillClosedStay WHERE IDNum = ?1) AS Closed) s

@@ -52,8 +52,7 @@ SELECT coalesce(
     (SELECT 'The patient''s account was already closed (BILLED). Use the RECALL option to adjust transactions.'
        FROM kind k
       WHERE k.OffsetCode IS NOT NULL
-        AND (EXISTS (SELECT 1 FROM Patient_Data.tbPatient WHERE IDNum = ?1 AND BillingDate IS NOT NULL)
-             OR EXISTS (SELECT 1 FROM Patient_Data.tbOutPatient WHERE IDNum = ?1 AND BillingDate IS NOT NULL))),
+        AND EXISTS (SELECT 1 FROM vwBillClosedStay WHERE IDNum = ?1)),
     (SELECT 'The amount to take back is more than the stay''s charges under ' || o.OffsetCode || ' hold ('
             || printf('%,d', (max(o.Held, 0) + 50) / 10000) || '.' || printf('%02d', (max(o.Held, 0) + 50) / 100 % 100) || ').'
        FROM owed o

@@ -18,5 +18,4 @@ SELECT coalesce(
             || 'Compute the discount again (Compute Discount) before ' || ?2 || '.'
        FROM (SELECT fn_StaleAccountDiscount(?1) AS Kind) a
       WHERE a.Kind IS NOT NULL))
- WHERE NOT EXISTS (SELECT 1 FROM Patient_Data.tbPatient WHERE IDNum = ?1 AND BillingDate IS NOT NULL)
-   AND NOT EXISTS (SELECT 1 FROM Patient_Data.tbOutPatient WHERE IDNum = ?1 AND BillingDate IS NOT NULL)
+ WHERE NOT EXISTS (SELECT 1 FROM vwBillClosedStay WHERE IDNum = ?1)

@@ -14,7 +14,7 @@ SELECT tsql_raiserror('The visit cannot be consolidated: admission ' || @AdmNum 
  WHERE NOT EXISTS (SELECT 1 FROM Patient_Data.tbPatient WHERE IDNum = @AdmNum);
 SELECT tsql_raiserror('The visit cannot be consolidated: the bill of admission ' || @AdmNum
                       || ' was already closed (BILLED). Use the RECALL option first.')
- WHERE EXISTS (SELECT 1 FROM Patient_Data.tbPatient WHERE IDNum = @AdmNum AND BillingDate IS NOT NULL);
+ WHERE EXISTS (SELECT 1 FROM vwBillClosedStay WHERE IDNum = @AdmNum AND PatientType = 'I');
 SELECT tsql_raiserror('The visit cannot be consolidated: visit ' || @OPDNum || ' is not on file.')
  WHERE NOT EXISTS (SELECT 1 FROM Patient_Data.tbOutPatient WHERE IDNum = @OPDNum);
 SELECT tsql_raiserror('The visit cannot be consolidated: visit ' || @OPDNum || ' and admission ' || @AdmNum

@@ -12,7 +12,7 @@
 -- billed, no reversal. A closed admission keeps its visits.
 SELECT tsql_raiserror('The visits cannot be unconsolidated: the bill of admission ' || @IDNum
                       || ' was already closed (BILLED). Use the RECALL option first.')
- WHERE EXISTS (SELECT 1 FROM Patient_Data.tbPatient WHERE IDNum = @IDNum AND BillingDate IS NOT NULL)
+ WHERE EXISTS (SELECT 1 FROM vwBillClosedStay WHERE IDNum = @IDNum AND PatientType = 'I')
    AND EXISTS (SELECT 1 FROM Patient_Data.tbOutPatient WHERE AdmNum = @IDNum AND @IDNum <> '');
 WITH moved AS (
     SELECT l.OPDNum, d.RevenueID, d.ItemID, d.RefNum, sum(d.Amount) AS Total, max(d.TransID) AS LastID

@@ -5,21 +5,19 @@
 -- the upgrade, the generator and `billing-db upgrade`; answers first what it keeps.
 SELECT 'Kept what a close keeps for ' || count(*) || ' closed stays that lacked it, as the code tables stand now: the revenue codes of '
        || sum(u.Codes) || ', the room rates of ' || sum(u.Rates) || '.'
-  FROM (SELECT IDNum FROM Patient_Data.tbPatient WHERE BillingDate IS NOT NULL
-        UNION SELECT IDNum FROM Patient_Data.tbOutPatient WHERE BillingDate IS NOT NULL) s
+  FROM (SELECT DISTINCT IDNum FROM vwBillClosedStay) s
  CROSS JOIN fn_ClosedStayUnkept(s.IDNum) u
  WHERE u.Codes OR u.Rates
 HAVING count(*) > 0;
 INSERT INTO Billing.tbBillClosedRevenueCode (IDNum, RevenueID, Revenue, MedicareType, IsVATable)
 SELECT s.IDNum, r.RevenueID, r.Revenue, r.MedicareType, r.IsVATable
-  FROM (SELECT IDNum FROM Patient_Data.tbPatient WHERE BillingDate IS NOT NULL
-        UNION SELECT IDNum FROM Patient_Data.tbOutPatient WHERE BillingDate IS NOT NULL) s
+  FROM (SELECT DISTINCT IDNum FROM vwBillClosedStay) s
  CROSS JOIN fn_ClosedStayUnkept(s.IDNum) u CROSS JOIN fn_StayNamedCodes(s.IDNum) n
   JOIN Build_File.tbCoRevenueCode r ON r.RevenueID = n.RevenueID
  WHERE u.Codes;
 INSERT INTO Billing.tbBillClosedRoomRate (IDNum, RoomID, RoomRate)
 SELECT s.IDNum, r.RoomID, r.RoomRate
-  FROM Patient_Data.tbPatient s
+  FROM vwBillClosedStay s
  CROSS JOIN fn_ClosedStayUnkept(s.IDNum) u CROSS JOIN fn_StayNamedRooms(s.IDNum) n
   JOIN Build_File.tbCoRoom r ON r.RoomID = n.RoomID
- WHERE s.BillingDate IS NOT NULL AND u.Rates;
+ WHERE s.PatientType = 'I' AND u.Rates;

@@ -178,6 +178,7 @@ private:
     Recordset runUpgradeStep(const QString &scripts, const QString &step);
     void guardLedger(const QString &scripts);
     void guardClosedStays();
+    void runGuardScript(const QString &scripts, const QString &guard);
     Recordset executeOnce(const Statement &statement, const Translation &translation);
     QString declaredType(const QString &database, const QString &table, const QString &column);
     void registerFunctions();

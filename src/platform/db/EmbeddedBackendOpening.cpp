@@ -766,6 +766,8 @@ std::unique_ptr<EmbeddedBackend> EmbeddedBackend::openHere(const QString &folder
     backend->settleIdentity();
     backend->m_created = creating;
     backend->guardNumberColumns();
+    // What a closed stay is, read by the upgrade steps, the routines and the guards alike.
+    backend->runGuardScript(options.scripts, QStringLiteral("closed-stay.sql"));
     backend->runAttachedUpgradeSteps(options.scripts, false);
     backend->m_routineRoots.push_back(options.scripts);
     if (options.scripts != QLatin1String(":/database"))
@@ -1119,10 +1121,7 @@ void EmbeddedBackend::guardLedger(const QString &scripts)
     // paid out or promised follows the bill as the law has it.
     for (const QString &guard : {QStringLiteral("ledger.sql"), QStringLiteral("closed-bill-records.sql"), QStringLiteral("hmo-shares.sql"),
                                  QStringLiteral("refunds-and-promises.sql")}) {
-        QString path = scripts + QStringLiteral("/guards/") + guard;
-        if (!QFileInfo::exists(path))
-            path = QStringLiteral(":/database/guards/") + guard;
-        exec(readScript(path, QStringLiteral("Billing")).constData());
+        runGuardScript(scripts, guard);
     }
     guardClosedStays();
 }
@@ -1157,6 +1156,14 @@ void EmbeddedBackend::guardClosedStays()
              .arg(changed.join(QLatin1String(" OR ")))
              .toUtf8()
              .constData());
+}
+
+void EmbeddedBackend::runGuardScript(const QString &scripts, const QString &guard)
+{
+    QString path = scripts + QStringLiteral("/guards/") + guard;
+    if (!QFileInfo::exists(path))
+        path = QStringLiteral(":/database/guards/") + guard;
+    exec(readScript(path, QStringLiteral("Billing")).constData());
 }
 
 } // namespace db

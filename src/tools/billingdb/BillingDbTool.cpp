@@ -502,8 +502,7 @@ int check(const QStringList &args, Io &io)
     const Rows unkept = reads.overStays(QStringLiteral(
         "SELECT s.IDNum, s.PatientType, CASE WHEN u.Codes AND u.Rates THEN 'revenue codes and room rates'"
         "                                    WHEN u.Codes THEN 'revenue codes' ELSE 'room rates' END"
-        "  FROM (SELECT IDNum, 'I' AS PatientType FROM Patient_Data.tbPatient WHERE BillingDate IS NOT NULL"
-        "        UNION ALL SELECT IDNum, 'O' FROM Patient_Data.tbOutPatient WHERE BillingDate IS NOT NULL) s"
+        "  FROM vwBillClosedStay s"
         " CROSS JOIN fn_ClosedStayUnkept(s.IDNum) u"
         " WHERE @range(s.IDNum) AND (u.Codes OR u.Rates) ORDER BY 1, 2"));
     if (!unkept.isEmpty()) {
