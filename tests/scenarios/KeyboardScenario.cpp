@@ -432,13 +432,18 @@ TEST(Keyboard, EveryWindowTakesTheKeysTypedAsItShows)
                                        {QStringLiteral("admnum"), QStringLiteral("260312")},
                                        {QStringLiteral("hospnum"), hospNum}};
     const QString typed = QStringLiteral("12");
-    QStringList tried;
+    QStringList tried, untitled;
     for (const QString &name : core::registeredDialogs()) {
         SCOPED_TRACE(name.toStdString());
         // Each window opened over the screen the clerk works in.
         ASSERT_TRUE(testing_support::activate(day.main.get()));
         // What the window shows and where the keys went, read as it shows.
         auto typeAtOnce = [&](QWidget &window) {
+            if (window.isVisible()) {
+                QWidget *frame = window.isWindow() ? &window : window.parentWidget();
+                if (frame && frame->windowTitle().trimmed().isEmpty())
+                    untitled << name;
+            }
             // The master file opens on its Cancel button: it is opened to be read.
             if (!window.isVisible() || !hasBoxToFill(window) || name == QLatin1String("frmmasterfileregistration"))
                 return;
@@ -484,6 +489,7 @@ TEST(Keyboard, EveryWindowTakesTheKeysTypedAsItShows)
         }
     }
     EXPECT_FALSE(tried.isEmpty());
+    EXPECT_EQ(untitled, QStringList()) << "windows shown without a title";
 }
 
 // The auditor's password typed through the X server as its prompt opens: its first keys before the
@@ -877,7 +883,7 @@ TEST(Keyboard, DateWindowsPackageAndDepositsAnswerTheKeys)
 {
     DemoDay day;
     // One Enter in the date box takes the dates shown.
-    for (const char *name : {"frmReportDateEntry", "frmSelectDateRange", "frmAccountStatusReport"}) {
+    for (const char *name : {"frmReportDateEntry", "frmReportDate", "frmSelectDateRange", "frmAccountStatusReport"}) {
         SCOPED_TRACE(name);
         int shown = 0;
         bool closedByOneEnter = false;
