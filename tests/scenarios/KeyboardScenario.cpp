@@ -492,6 +492,60 @@ TEST(Keyboard, EveryWindowTakesTheKeysTypedAsItShows)
     EXPECT_EQ(untitled, QStringList()) << "windows shown without a title";
 }
 
+// Every entry of the main window's Reports menu chosen: each window it shows on the way (a date
+// window, a list, the report's viewer, on the workspace or over it) has a title.
+TEST(Keyboard, EveryReportEntrysWindowsHaveATitle)
+{
+    DemoDay day;
+    QList<QAction *> entries;
+    std::function<void(QMenu *)> collect = [&](QMenu *menu) {
+        for (QAction *a : menu->actions()) {
+            if (a->menu())
+                collect(a->menu());
+            else if (!a->isSeparator() && a->isVisible() && !a->objectName().isEmpty())
+                entries << a;
+        }
+    };
+    QAction *reports = day.main->menuEntry(QStringLiteral("mnuReports"));
+    ASSERT_TRUE(reports && reports->menu());
+    collect(reports->menu());
+    QStringList untitled, shown;
+    auto check = [&](const QString &entry, QWidget &w) {
+        shown << w.objectName();
+        if (w.windowTitle().trimmed().isEmpty())
+            untitled << entry + QLatin1Char(':') + w.objectName();
+    };
+    auto *area = day.main->findChild<QMdiArea *>();
+    for (QAction *a : std::as_const(entries)) {
+        SCOPED_TRACE(a->objectName().toStdString());
+        const QString entry = a->objectName();
+        for (int i = 0; i < 4; ++i)
+            day.prompter.onDialog([&, entry](QDialog &d) {
+                d.setWindowModality(Qt::ApplicationModal);
+                d.show();
+                check(entry, d);
+                return int(QDialog::Rejected);
+            });
+        const QList<QMdiSubWindow *> before = area ? area->subWindowList() : QList<QMdiSubWindow *>();
+        a->trigger();
+        day.prompter.dropDialogHandlers();
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (w->isVisible() && w != day.main.get() && !qobject_cast<QMenu *>(w) && !w->inherits("QTipLabel")) {
+                check(entry, *w);
+                w->close();
+            }
+        for (QMdiSubWindow *sub : area ? area->subWindowList() : QList<QMdiSubWindow *>())
+            if (!before.contains(sub)) {
+                check(entry, *sub);
+                sub->close();
+            }
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    EXPECT_GT(entries.size(), 20);
+    EXPECT_FALSE(shown.isEmpty());
+    EXPECT_EQ(untitled, QStringList()) << "windows shown without a title";
+}
+
 // The auditor's password typed through the X server as its prompt opens: its first keys before the
 // window system has the prompt shown (they go to the screen under it), the rest the moment it shows,
 // before it is the active window. Every key reaches the prompt's box, in order, none the screen, and
