@@ -832,8 +832,8 @@ struct ProgramsOwnWindows : QObject {
 // runs, the key that opens a window and the keys after it at once, capitals with Shift: Alt+W Enter
 // and the User Logs password; at an MD row's Doc. Num the bill's letters, Enter to its list, Enter
 // Enter to pick it, Enter to keep its amount; Enter Escape at Req. Doc. and the next row; the Posted
-// Charges list found by LB003 typed in capitals. Each window opens once and every key lands where
-// its turn puts it.
+// Charges list found by LB003 typed in capitals; Alt+Down on the Reports option. Each window opens
+// once and every key lands where its turn puts it.
 TEST(Keyboard, TheRoadsOnWhichKeysWereLostTypedInOneBurst)
 {
     ServerKeys keys;
@@ -928,16 +928,32 @@ TEST(Keyboard, TheRoadsOnWhichKeysWereLostTypedInOneBurst)
         EXPECT_EQ(windows.opened, QStringList(QStringLiteral("frmChargeSearcher")));
         EXPECT_EQ(QStringList({cell(1, 1), cell(1, 2), cell(1, 4)}), QStringList({"LB", "LB003", "FASTING BLOOD SUGAR"}));
     }
+
+    // Alt+Down on the Reports option drops its list down.
+    {
+        SCOPED_TRACE("Alt+Down on the Reports option");
+        s->optionButton(5)->setFocus();
+        ASSERT_TRUE(testing_support::focusIn(s->optionButton(5)));
+        keys.burst({QStringLiteral("alt+Down")});
+        ASSERT_TRUE(keys.typed());
+        EXPECT_TRUE(QTest::qWaitFor([] { return qobject_cast<QMenu *>(QApplication::activePopupWidget()) != nullptr; }, 20000))
+            << "the focus is on " << focusName();
+        if (QWidget *list = QApplication::activePopupWidget())
+            list->close();
+    }
 }
 
-// Windows a clerk leaves by keys alone: a report's date window (the Account Status Report's among
-// them) has a title and takes its date with one Enter, the
+// Windows a clerk leaves by keys alone: a report's date window (the Account Status Report's and the
+// List of Admissions by Company among them) has a title and takes its date with one Enter, the
 // package window closes with Escape, and Tab leaves the deposits list's grid for the next control.
 TEST(Keyboard, DateWindowsPackageAndDepositsAnswerTheKeys)
 {
     DemoDay day;
     // One Enter in the date box takes the dates shown.
-    for (const char *name : {"frmReportDateEntry", "frmReportDate", "frmSelectDateRange", "frmAccountStatusReport"}) {
+    const std::pair<const char *, const char *> windows[] = {{"frmReportDateEntry", ""},     {"frmReportDate", ""},
+                                                              {"frmSelectDateRange", ""},     {"frmAccountStatusReport", ""},
+                                                              {"frmAging", "List of Admissions"}};
+    for (const auto &[name, reportType] : windows) {
         SCOPED_TRACE(name);
         int shown = 0;
         bool closedByOneEnter = false;
@@ -946,13 +962,18 @@ TEST(Keyboard, DateWindowsPackageAndDepositsAnswerTheKeys)
             d.setWindowModality(Qt::ApplicationModal);
             d.show();
             ++shown;
+            const qsizetype opened = day.prompter.dialogs.size();
             testing_support::press(Qt::Key_Return);
-            closedByOneEnter = d.isHidden() || d.result() == QDialog::Accepted;
+            // Taken: the window closed with the dates, or it showed its report (the list of admissions).
+            closedByOneEnter = d.isHidden() || d.result() == QDialog::Accepted || day.prompter.dialogs.size() > opened;
             focus = focusName();
             EXPECT_FALSE(d.windowTitle().trimmed().isEmpty()) << "the window has no title";
             return d.result();
         });
-        core::openDialog(QString::fromLatin1(name));
+        core::DialogProperties properties;
+        if (*reportType)
+            properties.append({QStringLiteral("ReportType"), QString::fromLatin1(reportType)});
+        core::openDialog(QString::fromLatin1(name), properties);
         EXPECT_EQ(shown, 1);
         EXPECT_TRUE(closedByOneEnter) << "the focus is on " << focus << "; said: " << day.prompter.lastText().toStdString();
     }
