@@ -26,6 +26,9 @@ for tool in xvfb-run openbox; do
 done
 export XDG_RUNTIME_DIR="${XDG_RUNTIME_DIR:-$(mktemp -d)}"
 jobs="${JOBS:-3}"
+# The test lists of executables newer than their lists are written again as ctest reads them: once
+# here, before the displays' ctest runs would each write (and read) them at the same time.
+(cd "$root/build" && QT_QPA_PLATFORM=offscreen ctest -N >/dev/null)
 logs="$(mktemp -d)"
 pids=()
 for shard in $(seq 1 "$jobs"); do

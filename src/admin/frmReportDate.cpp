@@ -54,8 +54,9 @@ QVariantList parametersOf(const QString &type, const QString &date)
 frmReportDate::frmReportDate(QWidget *parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("frmReportDate"));
-    // No title bar and no close box: the clerk leaves through the two buttons.
-    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint);
+    // Titled as the report it asks the date of; no close box: the clerk leaves through the two buttons.
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+    setWindowTitle(QStringLiteral("Report Date"));
 
     auto *layout = new QVBoxLayout(this);
     for (int i = 0; i < 2; ++i) {
@@ -101,6 +102,7 @@ void frmReportDate::Form_Load()
     m_date->setDate(today);
     for (QLabel *l : m_title)
         l->setText(m_reportType);
+    setWindowTitle(m_reportType.isEmpty() ? QStringLiteral("Report Date") : m_reportType);
 }
 
 void frmReportDate::setReportType(const QString &reportType)

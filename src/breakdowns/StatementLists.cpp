@@ -23,6 +23,8 @@ namespace breakdowns {
 frmStatementOfAccountViewing::frmStatementOfAccountViewing(QWidget *parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("frmStatementOfAccountViewing"));
+    // Titled as its heading.
+    setWindowTitle(QStringLiteral("Statement of Accounts"));
     auto *layout = new QVBoxLayout(this);
     for (const char *name : {"lblTitle", "lblSTitle"}) {
         auto *title = new QLabel(QStringLiteral("Statement of Accounts"), this);

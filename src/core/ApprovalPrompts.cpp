@@ -151,7 +151,8 @@ frmAcctConfirmationPassword::frmAcctConfirmationPassword(QWidget *parent)
     : QDialog(parent)
 {
     setObjectName(QStringLiteral("frmAcctConfirmationPassword"));
-    setWindowTitle(QString());
+    // Titled as its heading.
+    setWindowTitle(QStringLiteral("Password Entry"));
     m_title = new QLabel(QStringLiteral("  Password Entry"), this);
     m_title->setObjectName(QStringLiteral("lblTitle"));
     m_subTitle = new QLabel(QStringLiteral("  Password Entry"), this);

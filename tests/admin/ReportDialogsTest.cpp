@@ -226,6 +226,7 @@ TEST_F(ReportDateDialog, ReturnsTheDateForOtherReportTypesAndEmptiesItOnCancel)
 {
     prompter.onDialog([](QDialog &d) {
         EXPECT_EQ(child<QLabel>(d, QStringLiteral("Label2(0)"))->text(), QStringLiteral("Daily Income Report"));
+        EXPECT_EQ(d.windowTitle(), QStringLiteral("Daily Income Report"));
         auto *picker = child<QDateEdit>(d, QStringLiteral("dtpReportDate"));
         // The server's today is the latest date the clerk can pick.
         EXPECT_EQ(picker->maximumDate(), QDate::currentDate());

@@ -424,6 +424,51 @@ TEST_F(DiscountComputation, OpenedThroughTheWindowSeam)
     EXPECT_EQ(seen, (QStringList{"frmDiscountComputation", "260460B", "C0005", "DOMINGO"}));
 }
 
+// Enter on the discount's kind is Go, the kind typed or picked from its open list (Enter in the
+// open list only picks); a blank kind gets Go's message and the focus back. Keys through the focus
+// of the active window.
+TEST_F(DiscountComputation, EnterOnTheKindIsGo)
+{
+    using testing_support::press;
+    open(QStringLiteral("260460B"), QStringLiteral("100362"));
+    ASSERT_TRUE(testing_support::activate(w.get()));
+    ASSERT_TRUE(testing_support::focusIn(list()));
+    const int kinds = list()->count();
+
+    testing_support::typeLine(QStringLiteral("cf"));
+    EXPECT_EQ(frmDiscountComputation::values().DiscountKind, QStringLiteral("CF"));
+    EXPECT_TRUE(c<QCheckBox>("chkSeniorCitizen")->isVisible());
+    EXPECT_TRUE(c<QCheckBox>("chkSeniorCitizen")->isChecked());
+    EXPECT_TRUE(c<QPushButton>("cmdCompute")->isEnabled());
+    EXPECT_EQ(testing_support::focused(), c<QLineEdit>("txtSeniorCitizenID")) << testing_support::focusName();
+    EXPECT_EQ(list()->count(), kinds) << "a typed kind is not added to the list";
+
+    list()->setFocus();
+    ASSERT_TRUE(testing_support::focusIn(list()));
+    press(Qt::Key_A, Qt::ControlModifier);
+    testing_support::typeLine(QString());
+    EXPECT_EQ(prompter.lastText(), QStringLiteral("Please choose Discount Type first."));
+    EXPECT_EQ(testing_support::focused(), list()) << testing_support::focusName();
+    EXPECT_TRUE(c<QCheckBox>("chkSeniorCitizen")->isHidden());
+
+    list()->setCurrentIndex(0);
+    const int pw = list()->findText(QStringLiteral("PW"), Qt::MatchStartsWith);
+    ASSERT_GT(pw, 0);
+    press(Qt::Key_Down, Qt::AltModifier);
+    ASSERT_TRUE(QApplication::activePopupWidget()) << "Alt+Down opens the list";
+    for (int i = 0; i < pw; ++i)
+        press(Qt::Key_Down);
+    press(Qt::Key_Return);
+    EXPECT_FALSE(QApplication::activePopupWidget());
+    EXPECT_EQ(list()->currentIndex(), pw);
+    EXPECT_TRUE(c<QCheckBox>("chkVat")->isHidden()) << "Enter in the open list only picks the kind";
+    ASSERT_TRUE(testing_support::focusIn(list()));
+    press(Qt::Key_Return);
+    EXPECT_EQ(frmDiscountComputation::values().DiscountKind, QStringLiteral("PW"));
+    EXPECT_TRUE(c<QCheckBox>("chkVat")->isVisible());
+    EXPECT_TRUE(c<QGroupBox>("fmeRate")->isHidden());
+}
+
 // ---- adjusting, saving and printing ------------------------------------------------------------
 
 namespace {

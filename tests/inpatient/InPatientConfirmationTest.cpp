@@ -62,6 +62,7 @@ void openConfirmation(ScreenFixture &f, frmInPatient *s)
 {
     f.prompter.onDialog([](QDialog &d) {
         auto &prompt = static_cast<core::frmAcctConfirmationPassword &>(d);
+        EXPECT_EQ(prompt.windowTitle(), QStringLiteral("Password Entry"));
         prompt.txtPassword()->setText(QStringLiteral("AUDIT2026"));
         prompt.cmdOK()->click();
         return d.result();

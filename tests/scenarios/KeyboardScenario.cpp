@@ -7,6 +7,7 @@
 #include "grid/FlexGrid.h"
 #include "inpatient/frmInPatient.h"
 #include "outpatient/frmOutPatient.h"
+#include "platform/companions/PasswordHash.h"
 #include "platform/db/EmbeddedBackend.h"
 #include "platform/ui/FlatButton.h"
 #include "reports/ReportRoutines.h"
@@ -431,13 +432,18 @@ TEST(Keyboard, EveryWindowTakesTheKeysTypedAsItShows)
                                        {QStringLiteral("admnum"), QStringLiteral("260312")},
                                        {QStringLiteral("hospnum"), hospNum}};
     const QString typed = QStringLiteral("12");
-    QStringList tried;
+    QStringList tried, untitled;
     for (const QString &name : core::registeredDialogs()) {
         SCOPED_TRACE(name.toStdString());
         // Each window opened over the screen the clerk works in.
         ASSERT_TRUE(testing_support::activate(day.main.get()));
         // What the window shows and where the keys went, read as it shows.
         auto typeAtOnce = [&](QWidget &window) {
+            if (window.isVisible()) {
+                QWidget *frame = window.isWindow() ? &window : window.parentWidget();
+                if (frame && frame->windowTitle().trimmed().isEmpty())
+                    untitled << name;
+            }
             // The master file opens on its Cancel button: it is opened to be read.
             if (!window.isVisible() || !hasBoxToFill(window) || name == QLatin1String("frmmasterfileregistration"))
                 return;
@@ -483,6 +489,61 @@ TEST(Keyboard, EveryWindowTakesTheKeysTypedAsItShows)
         }
     }
     EXPECT_FALSE(tried.isEmpty());
+    EXPECT_EQ(untitled, QStringList()) << "windows shown without a title";
+}
+
+// Every entry of the main window's Reports menu chosen: each window it shows on the way (a date
+// window, a list, the report's viewer, on the workspace or over it) has a title.
+TEST(Keyboard, EveryReportEntrysWindowsHaveATitle)
+{
+    DemoDay day;
+    QList<QAction *> entries;
+    std::function<void(QMenu *)> collect = [&](QMenu *menu) {
+        for (QAction *a : menu->actions()) {
+            if (a->menu())
+                collect(a->menu());
+            else if (!a->isSeparator() && a->isVisible() && !a->objectName().isEmpty())
+                entries << a;
+        }
+    };
+    QAction *reports = day.main->menuEntry(QStringLiteral("mnuReports"));
+    ASSERT_TRUE(reports && reports->menu());
+    collect(reports->menu());
+    QStringList untitled, shown;
+    auto check = [&](const QString &entry, QWidget &w) {
+        shown << w.objectName();
+        if (w.windowTitle().trimmed().isEmpty())
+            untitled << entry + QLatin1Char(':') + w.objectName();
+    };
+    auto *area = day.main->findChild<QMdiArea *>();
+    for (QAction *a : std::as_const(entries)) {
+        SCOPED_TRACE(a->objectName().toStdString());
+        const QString entry = a->objectName();
+        for (int i = 0; i < 4; ++i)
+            day.prompter.onDialog([&, entry](QDialog &d) {
+                d.setWindowModality(Qt::ApplicationModal);
+                d.show();
+                check(entry, d);
+                return int(QDialog::Rejected);
+            });
+        const QList<QMdiSubWindow *> before = area ? area->subWindowList() : QList<QMdiSubWindow *>();
+        a->trigger();
+        day.prompter.dropDialogHandlers();
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (w->isVisible() && w != day.main.get() && !qobject_cast<QMenu *>(w) && !w->inherits("QTipLabel")) {
+                check(entry, *w);
+                w->close();
+            }
+        for (QMdiSubWindow *sub : area ? area->subWindowList() : QList<QMdiSubWindow *>())
+            if (!before.contains(sub)) {
+                check(entry, *sub);
+                sub->close();
+            }
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    EXPECT_GT(entries.size(), 20);
+    EXPECT_FALSE(shown.isEmpty());
+    EXPECT_EQ(untitled, QStringList()) << "windows shown without a title";
 }
 
 // The auditor's password typed through the X server as its prompt opens: its first keys before the
@@ -712,14 +773,187 @@ TEST(Keyboard, APostedLineTypedInCapitalsWithTheListsOpeningKeyIsTheOneReversed)
     EXPECT_EQ(grid->TextMatrix(1, 7), QStringLiteral("190.00"));
 }
 
-// Windows a clerk leaves by keys alone: a report's date window (the Account Status Report's among
-// them) has a title and takes its date with one Enter, the
+namespace {
+
+// While it lives the program's own windows show every message and list, as on a clerk's screen;
+// the modal windows shown are listed by name as they show, those named closed once active (a timer
+// sees them from inside their own event loops). Windows still open when the keys were lost are
+// closed after 30 s, for the test to fail rather than wait.
+struct ProgramsOwnWindows : QObject {
+    ui::Prompter &scripted;
+    QStringList closeOnSight;
+    QStringList opened;
+    QTimer watch, lost;
+
+    explicit ProgramsOwnWindows(ui::Prompter &p, QStringList close = {}) : scripted(p), closeOnSight(std::move(close))
+    {
+        ui::setPrompter(nullptr);
+        qApp->installEventFilter(this);
+        QObject::connect(&watch, &QTimer::timeout, [this] {
+            QWidget *w = QApplication::activeModalWidget();
+            if (w && w->isActiveWindow() && closeOnSight.contains(w->objectName()))
+                closeModals();
+        });
+        watch.start(10);
+        lost.setSingleShot(true);
+        QObject::connect(&lost, &QTimer::timeout, [] { closeModals(); });
+        lost.start(30000);
+    }
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (auto *w = qobject_cast<QWidget *>(watched); w && event->type() == QEvent::Show && w->isWindow() && w->isModal())
+            opened << w->objectName();
+        return false;
+    }
+    ~ProgramsOwnWindows() override
+    {
+        qApp->removeEventFilter(this);
+        watch.stop();
+        lost.stop();
+        closeModals();
+        ui::setPrompter(&scripted);
+    }
+    static void closeModals()
+    {
+        for (int i = 0; i < 10 && QApplication::activeModalWidget(); ++i) {
+            QWidget *w = QApplication::activeModalWidget();
+            if (auto *d = qobject_cast<QDialog *>(w))
+                d->reject();
+            else
+                w->close();
+            QCoreApplication::processEvents();
+        }
+    }
+};
+
+} // namespace
+
+// The roads on which keys were lost, each typed as one burst through the X server while the program
+// runs, the key that opens a window and the keys after it at once, capitals with Shift: Alt+W Enter
+// and the User Logs password; at an MD row's Doc. Num the bill's letters, Enter to its list, Enter
+// Enter to pick it, Enter to keep its amount; Enter Escape at Req. Doc. and the next row; the Posted
+// Charges list found by LB003 typed in capitals; Alt+Down on the Reports option. Each window opens
+// once and every key lands where its turn puts it.
+TEST(Keyboard, TheRoadsOnWhichKeysWereLostTypedInOneBurst)
+{
+    ServerKeys keys;
+    if (const QString why = keys.missing(); !why.isEmpty())
+        GTEST_SKIP() << why.toStdString();
+    KeyDay day;
+    const QString password = QStringLiteral("UserLogs2026");
+    const QString salt = QStringLiteral("a1b2c3d4e5f60718293a4b5c6d7e8f90");
+    day.db().execute(db::Statement("update Patient_Data..tbHospitalInfo set OPDPassword = ?")
+                         .arg(QStringLiteral("pbkdf2-sha256$1000$%1$%2").arg(salt, companions::PasswordHash(password, salt, 1000))));
+    auto messagesShown = [&day] {
+        QStringList texts;
+        for (const ui::Message &m : day.prompter.messages)
+            texts << m.text;
+        return texts;
+    };
+
+    // Alt+W Enter: User Logs' password prompt, typed into with the keys that open it.
+    {
+        SCOPED_TRACE("Alt+W Enter, the password, Enter");
+        QLineEdit *search = day.main->lookUp()->searchBox();
+        search->setFocus();
+        ASSERT_TRUE(testing_support::focusIn(search));
+        const QString before = search->text();
+        ProgramsOwnWindows windows(day.prompter, {QStringLiteral("frmUserLogs")});
+        keys.burst(QStringList{QStringLiteral("alt+w"), QStringLiteral("Return")} + keysOf("UserLogs2026") + QStringList{QStringLiteral("Return")});
+        ASSERT_TRUE(keys.typed());
+        (void)QTest::qWaitFor([&] { return windows.opened.contains(QStringLiteral("frmUserLogs")) && !QApplication::activeModalWidget(); }, 40000);
+        EXPECT_EQ(windows.opened, QStringList({"frmPassEntry", "frmUserLogs"}));
+        EXPECT_EQ(search->text(), before);
+    }
+
+    auto *s = day.openByKeys<inpatient::frmInPatient>(QStringLiteral("260312"), core::ScreenKind::InPatient);
+    ASSERT_TRUE(s) << day.prompter.lastText().toStdString();
+    ASSERT_TRUE(testing_support::activate(s));
+    auto *grid = s->control<ui::FlexGrid>(QStringLiteral("grdRevenueEntry"));
+    QLineEdit *entry = s->box(QStringLiteral("txtRevenueEntry"));
+    auto cell = [grid](int row, int col) { return grid->TextMatrix(row, col); };
+    auto cursor = [grid] { return testing_support::cursorOf(grid); };
+    press(Qt::Key_F3);
+    ASSERT_EQ(s->EntryMode, QStringLiteral("UPDATE BILL"));
+    ASSERT_TRUE(testing_support::focusIn(entry));
+
+    // An MD row to its Doc. Num; then ADM, Enter (the doctor's bills), Enter Enter (the list, the
+    // bill picked), Enter (its amount kept): at Req. Doc.
+    {
+        SCOPED_TRACE("ADM Enter Enter Enter Enter at an MD row's Doc. Num");
+        DemoDay::typeEntry(entry, QStringLiteral("MD"));
+        DemoDay::typeEntry(entry, QStringLiteral("1012"));
+        ASSERT_EQ(cursor(), QPoint(1, 3));
+        ProgramsOwnWindows windows(day.prompter);
+        keys.burst(keysOf("ADM") + QStringList(4, QStringLiteral("Return")));
+        ASSERT_TRUE(keys.typed());
+        (void)QTest::qWaitFor([&] { return cursor() == QPoint(1, 15) && !QApplication::activeModalWidget(); }, 40000);
+        EXPECT_EQ(windows.opened, QStringList(QStringLiteral("frmLookupDocBill")));
+        EXPECT_EQ(QStringList({cell(1, 1), cell(1, 2), cell(1, 3), cell(1, 7)}), QStringList({"MD", "1012", "34", "5,000.00"}));
+        EXPECT_EQ(cursor(), QPoint(1, 15));
+        EXPECT_EQ(entry->text(), QString());
+    }
+
+    // Enter (the doctors' list) and Escape at Req. Doc., and the next row's department and item.
+    {
+        SCOPED_TRACE("Enter Escape at Req. Doc., the next row");
+        ProgramsOwnWindows windows(day.prompter);
+        keys.burst(QStringList{QStringLiteral("Return"), QStringLiteral("Escape")} + keysOf("LB") + QStringList{QStringLiteral("Return")} + keysOf("LB003")
+                   + QStringList{QStringLiteral("Return")});
+        ASSERT_TRUE(keys.typed());
+        (void)QTest::qWaitFor([&] { return !cell(2, 2).isEmpty() && !QApplication::activeModalWidget(); }, 40000);
+        EXPECT_EQ(windows.opened, QStringList(QStringLiteral("frmSearch")));
+        EXPECT_EQ(cell(1, 15), QString());
+        EXPECT_EQ(QStringList({cell(2, 1), cell(2, 2), cell(2, 4)}), QStringList({"LB", "LB003", "FASTING BLOOD SUGAR"}));
+        EXPECT_EQ(cursor(), QPoint(2, 3));
+    }
+    ASSERT_TRUE(testing_support::focusIn(entry));
+    DemoDay::typeEntry(entry, QString());
+    DemoDay::typeEntry(entry, cell(2, 5));
+    DemoDay::typeEntry(entry, QStringLiteral("1"));
+    EXPECT_EQ(messagesShown(), QStringList()) << "said on the way";
+    testing_support::clickOn(s->control<QPushButton>(QStringLiteral("cmdUpdateBill")));
+    ASSERT_EQ(day.prompter.lastText(), QStringLiteral("Data has been successfully saved!"));
+
+    // Adjust Bill: F4, LB, Enter (the Posted Charges list), LB003 in capitals, Enter.
+    {
+        SCOPED_TRACE("F4 LB Enter LB003 Enter");
+        ASSERT_TRUE(testing_support::activate(s));
+        ProgramsOwnWindows windows(day.prompter);
+        keys.burst(QStringList{QStringLiteral("F4")} + keysOf("LB") + QStringList{QStringLiteral("Return")} + keysOf("LB003")
+                   + QStringList{QStringLiteral("Return")});
+        ASSERT_TRUE(keys.typed());
+        (void)QTest::qWaitFor([&] { return !cell(1, 2).isEmpty() && !QApplication::activeModalWidget(); }, 30000);
+        EXPECT_EQ(s->EntryMode, QStringLiteral("ADJUST BILL"));
+        EXPECT_EQ(windows.opened, QStringList(QStringLiteral("frmChargeSearcher")));
+        EXPECT_EQ(QStringList({cell(1, 1), cell(1, 2), cell(1, 4)}), QStringList({"LB", "LB003", "FASTING BLOOD SUGAR"}));
+    }
+
+    // Alt+Down on the Reports option drops its list down.
+    {
+        SCOPED_TRACE("Alt+Down on the Reports option");
+        s->optionButton(5)->setFocus();
+        ASSERT_TRUE(testing_support::focusIn(s->optionButton(5)));
+        keys.burst({QStringLiteral("alt+Down")});
+        ASSERT_TRUE(keys.typed());
+        EXPECT_TRUE(QTest::qWaitFor([] { return qobject_cast<QMenu *>(QApplication::activePopupWidget()) != nullptr; }, 20000))
+            << "the focus is on " << focusName();
+        if (QWidget *list = QApplication::activePopupWidget())
+            list->close();
+    }
+}
+
+// Windows a clerk leaves by keys alone: a report's date window (the Account Status Report's and the
+// List of Admissions by Company among them) has a title and takes its date with one Enter, the
 // package window closes with Escape, and Tab leaves the deposits list's grid for the next control.
 TEST(Keyboard, DateWindowsPackageAndDepositsAnswerTheKeys)
 {
     DemoDay day;
     // One Enter in the date box takes the dates shown.
-    for (const char *name : {"frmReportDateEntry", "frmSelectDateRange", "frmAccountStatusReport"}) {
+    const std::pair<const char *, const char *> windows[] = {{"frmReportDateEntry", ""},     {"frmReportDate", ""},
+                                                              {"frmSelectDateRange", ""},     {"frmAccountStatusReport", ""},
+                                                              {"frmAging", "List of Admissions"}};
+    for (const auto &[name, reportType] : windows) {
         SCOPED_TRACE(name);
         int shown = 0;
         bool closedByOneEnter = false;
@@ -728,13 +962,18 @@ TEST(Keyboard, DateWindowsPackageAndDepositsAnswerTheKeys)
             d.setWindowModality(Qt::ApplicationModal);
             d.show();
             ++shown;
+            const qsizetype opened = day.prompter.dialogs.size();
             testing_support::press(Qt::Key_Return);
-            closedByOneEnter = d.isHidden() || d.result() == QDialog::Accepted;
+            // Taken: the window closed with the dates, or it showed its report (the list of admissions).
+            closedByOneEnter = d.isHidden() || d.result() == QDialog::Accepted || day.prompter.dialogs.size() > opened;
             focus = focusName();
             EXPECT_FALSE(d.windowTitle().trimmed().isEmpty()) << "the window has no title";
             return d.result();
         });
-        core::openDialog(QString::fromLatin1(name));
+        core::DialogProperties properties;
+        if (*reportType)
+            properties.append({QStringLiteral("ReportType"), QString::fromLatin1(reportType)});
+        core::openDialog(QString::fromLatin1(name), properties);
         EXPECT_EQ(shown, 1);
         EXPECT_TRUE(closedByOneEnter) << "the focus is on " << focus << "; said: " << day.prompter.lastText().toStdString();
     }

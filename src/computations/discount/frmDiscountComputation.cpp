@@ -76,6 +76,8 @@ frmDiscountComputation::frmDiscountComputation(QWidget *parent) : QDialog(parent
     m_cmbDiscount->setObjectName(QStringLiteral("cmbDiscount"));
     m_cmbDiscount->setEditable(true);
     m_cmbDiscount->setMinimumWidth(280);
+    // A typed kind is read from the text; it is not added to the list.
+    m_cmbDiscount->setInsertPolicy(QComboBox::NoInsert);
     kindRow->addWidget(m_cmbDiscount);
     m_cmdGo = addButton(this, QStringLiteral("Go"), "cmdGo");
     kindRow->addWidget(m_cmdGo);
@@ -203,6 +205,9 @@ frmDiscountComputation::frmDiscountComputation(QWidget *parent) : QDialog(parent
         connect(sender, signal, this, [this, handler] { ui::guard([this, handler] { (this->*handler)(); }); });
     };
     on(m_cmdGo, &QPushButton::clicked, &frmDiscountComputation::cmdGo_Click);
+    // Enter on the kind (the box's own matching of the typed text done first) is Go; Enter in its
+    // open list only picks the entry.
+    connect(m_cmbDiscount->lineEdit(), &QLineEdit::returnPressed, m_cmdGo, &QPushButton::click);
     on(m_cmdCompute, &QPushButton::clicked, &frmDiscountComputation::cmdCompute_Click);
     on(m_cmdCancel, &QPushButton::clicked, &frmDiscountComputation::cmdCancelDiscount_Click);
     on(m_rateUp, &QToolButton::clicked, &frmDiscountComputation::cmdRate_UpClick);

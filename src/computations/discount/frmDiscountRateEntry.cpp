@@ -29,6 +29,8 @@ const int kWidths[] = {0, 1200, 3500, 800, 800, 800, 800, 800};
 frmDiscountRateEntry::frmDiscountRateEntry(QWidget *parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("frmDiscountRateEntry"));
+    // Titled as its heading.
+    setWindowTitle(QStringLiteral("Discount Rates Entry"));
     resize(760, 480);
     auto *layout = new QVBoxLayout(this);
     for (const char *name : {"lblTitle", "lblSTitle"}) {
