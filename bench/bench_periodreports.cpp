@@ -255,12 +255,18 @@ const char *const kRawDepartmentalIncome =
     " WHERE L.PatientType = 'I' AND L.DrCr IN ('D', 'P') AND L.Lgrp IN ('H', 'F') AND L.TransDate >= ?1 AND L.TransDate < ?2"
     " GROUP BY R.RevenueID ORDER BY R.Revenue";
 
+// The discount lines of the stays discharged in the period, a doctor's share of a discount ('FD')
+// under the kind of the discount saved with it (or the kind its basis records).
 const char *const kRawPatientsWithDiscount =
     "SELECT R.Revenue, P.DcrDate, P.IDNum, " NAME("M") ", ifnull(M.SeniorCitizenID, ''), ifnull(B.ChargeUnits / 10000.0, 0), L.Amount"
-    " FROM (SELECT L.IDNum, L.RevenueID, sum(L.Amount) AS Amount FROM Patient_Data.tbPatient S"
+    " FROM (SELECT L.IDNum, CASE WHEN L.RevenueID = 'FD' THEN coalesce("
+    "         (SELECT min(D.RevenueID) FROM Billing.tbBillDailyBill D WHERE D.RefNum = L.RefNum AND D.IDNum = L.IDNum"
+    "          AND D.DrCr = 'C' AND D.RevenueID IN ('CF', 'PW', 'EM', 'VR', 'DL')),"
+    "         (SELECT min(B.DiscountType) FROM Billing.tbBillDiscountBasis B WHERE B.IDNum = L.IDNum AND B.RefNum = L.RefNum), '')"
+    "       ELSE L.RevenueID END AS RevenueID, sum(L.Amount) AS Amount FROM Patient_Data.tbPatient S"
     "       JOIN Billing.tbBillDailyBill L ON L.IDNum = S.IDNum"
-    "       WHERE S.DcrDate >= ?1 AND S.DcrDate < ?2 AND L.PatientType = 'I' AND L.DrCr = 'C'"
-    "       AND L.RevenueID IN ('CF', 'PW', 'EM', 'VR', 'DL') GROUP BY L.IDNum, L.RevenueID) L"
+    "       WHERE S.DcrDate >= ?1 AND S.DcrDate < ?2 AND L.PatientType = 'I'"
+    "       AND (L.DrCr = 'C' AND L.RevenueID IN ('CF', 'PW', 'EM', 'VR', 'DL') OR L.RevenueID = 'FD') GROUP BY 1, 2) L"
     " JOIN Patient_Data.tbPatient P ON P.IDNum = L.IDNum JOIN Patient_Data.tbMaster M ON M.HospNum = P.HospNum"
     " JOIN Build_File.tbCoRevenueCode R ON R.RevenueID = L.RevenueID"
     " LEFT JOIN Billing.tbBillBalance B ON B.IDNum = P.IDNum AND B.PatientType = 'I'"

@@ -104,6 +104,36 @@ bool changesSchema(const QString &sql)
         || startsWithWord(sql, QLatin1String("alter"));
 }
 
+// The temporary table ("#Name") a statement makes or drops, with whether it makes it; none for any
+// other statement.
+struct TemporaryTableChange {
+    QString name;
+    bool made = false;
+};
+
+TemporaryTableChange temporaryTableChange(const QString &sql)
+{
+    QStringList words;
+    for (const SqlToken &t : tokenize(sql.left(200))) {
+        if (t.type == SqlToken::Type::Space || t.type == SqlToken::Type::Comment)
+            continue;
+        if (t.type != SqlToken::Type::Word && t.type != SqlToken::Type::QuotedName && t.type != SqlToken::Type::BracketName)
+            break;
+        words << (t.type == SqlToken::Type::Word ? t.view(sql).toString().toLower() : u'"' + tokenValue(sql, t));
+        if (words.size() == 5)
+            break;
+    }
+    auto tableAt = [&](int k) { return k < words.size() && words[k].startsWith(QLatin1String("\"#")) ? words[k].mid(1) : QString(); };
+    if (words.value(0) == QLatin1String("create")) {
+        const int k = words.value(1) == QLatin1String("temp") || words.value(1) == QLatin1String("temporary") ? 2 : 1;
+        if (words.value(k) == QLatin1String("table"))
+            return {tableAt(k + 1), true};
+    } else if (words.value(0) == QLatin1String("drop") && words.value(1) == QLatin1String("table")) {
+        return {tableAt(words.value(2) == QLatin1String("if") && words.value(3) == QLatin1String("exists") ? 4 : 2), false};
+    }
+    return {};
+}
+
 // Statements a procedure may not run: the caller owns the transaction.
 bool controlsTransaction(const char *sql, const char *end)
 {
@@ -648,11 +678,12 @@ Recordset EmbeddedBackend::run(const QString &sql, const QVector<SqlValue> &valu
     struct AfterSchemaChange {
         EmbeddedBackend *b;
         bool on;
+        const QString &sql;
         ~AfterSchemaChange() {
             if (on)
-                b->schemaChanged();
+                b->schemaChanged(sql);
         }
-    } afterSchemaChange{this, changesSchema(sql)};
+    } afterSchemaChange{this, changesSchema(sql), sql};
 
     // A cached single statement: reset, bind, step. A statement prepared outside the program's
     // statements was not held to their rights: it is kept apart from theirs.
@@ -761,9 +792,32 @@ void EmbeddedBackend::rollback(int level)
 
 namespace db {
 
-void EmbeddedBackend::schemaChanged()
+void EmbeddedBackend::schemaChanged(const QString &sql)
 {
+    // A temporary table made or dropped (a report's gathered table, made again at each reading)
+    // changes only the translations that read it, and only when it is made in another shape than
+    // they were translated for: the others stay (else each report would translate again).
+    const TemporaryTableChange temporary = temporaryTableChange(sql);
+    if (!temporary.name.isEmpty()) {
+        if (!temporary.made)
+            return;
+        const QString key = QString(u'/' + temporary.name).toCaseFolded();
+        const QHash<QString, QString> made = columnTypes(QStringLiteral("temp"), temporary.name);
+        if (m_columnTypes.contains(key) && m_columnTypes.value(key) == made)
+            return;
+        for (auto t = m_temporaryTablesRead.begin(); t != m_temporaryTablesRead.end();) {
+            if (std::any_of(t->cbegin(), t->cend(), [&](const QString &k) { return k.endsWith(key); })) {
+                m_translations.remove(t.key());
+                t = m_temporaryTablesRead.erase(t);
+            } else {
+                ++t;
+            }
+        }
+        m_columnTypes.removeIf([&](const auto &entry) { return entry.key().endsWith(key); });
+        return;
+    }
     m_translations.clear();
+    m_temporaryTablesRead.clear();
     m_columnTypes.clear();
     m_columnTables.clear();
 }
@@ -772,10 +826,21 @@ std::shared_ptr<const Translation> EmbeddedBackend::translate(const QString &tex
 {
     if (auto found = m_translations.value(text))
         return found;
+    QStringList read;
+    QStringList *outer = std::exchange(m_temporaryTablesReading, &read);
+    struct Restore {
+        QStringList *&reading;
+        QStringList *outer;
+        ~Restore() { reading = outer; }
+    } restore{m_temporaryTablesReading, outer};
     auto translation = std::make_shared<const Translation>(translateStatement(text, m_lookup));
-    if (m_translations.size() >= kTranslationLimit)
+    if (m_translations.size() >= kTranslationLimit) {
         m_translations.clear();
+        m_temporaryTablesRead.clear();
+    }
     m_translations.insert(text, translation);
+    if (!read.isEmpty())
+        m_temporaryTablesRead.insert(text, read);
     return translation;
 }
 
@@ -913,20 +978,35 @@ void EmbeddedBackend::executeInBatches(const Statement &statement, int batchRows
         return;
     }
     const TranslatedStatement &t = translation->statements.first();
-    const QByteArray utf8 = t.sql.toUtf8();
-    sqlite3_stmt *st = nullptr;
-    const char *tail = nullptr;
-    const int prepared = sqlite3_prepare_v2(m_db, utf8.constData(), int(utf8.size()), &st, &tail);
-    if (prepared != SQLITE_OK)
-        fail(prepared);
-    StatementUse guard(st, false);
-    const char *end = utf8.constData() + utf8.size();
-    while (tail && tail < end && isBlank(static_cast<unsigned char>(*tail)))
-        ++tail;
-    if (!st || (tail && tail < end) || sqlite3_column_count(st) == 0 || !sqlite3_stmt_readonly(st)) {
+    // Kept as run() keeps it (a stepped report reads the same text a day at a time); a second
+    // reading of it while a batch is handed over prepares its own.
+    const QString key = !m_schemaWork ? t.sql : QChar(0) + t.sql;
+    sqlite3_stmt *st = m_cache.value(key);
+    const bool cached = st && !sqlite3_stmt_busy(st);
+    if (!cached) {
+        const QByteArray utf8 = t.sql.toUtf8();
+        const char *tail = nullptr;
+        const int prepared = sqlite3_prepare_v3(m_db, utf8.constData(), int(utf8.size()), SQLITE_PREPARE_PERSISTENT, &st, &tail);
+        if (prepared != SQLITE_OK)
+            fail(prepared);
+        const char *end = utf8.constData() + utf8.size();
+        while (tail && tail < end && isBlank(static_cast<unsigned char>(*tail)))
+            ++tail;
+        if (st && tail && tail < end) {
+            sqlite3_finalize(st);
+            st = nullptr;
+        }
+    }
+    if (!st || sqlite3_column_count(st) == 0 || !sqlite3_stmt_readonly(st)) {
+        if (!cached)
+            sqlite3_finalize(st);
         batch(execute(statement));  // several statements, or one that changes data: run whole
         return;
     }
+    const bool keep = cached || (!m_cache.contains(key) && m_cache.size() < kCacheLimit);
+    if (keep && !cached)
+        m_cache.insert(key, st);
+    StatementUse guard(st, keep);
     const int n = sqlite3_bind_parameter_count(st);
     if (n != t.valueIndexes.size())
         throw DbError(QStringLiteral("The statement expects %1 values but was given %2.").arg(n).arg(t.valueIndexes.size()));
@@ -1224,34 +1304,45 @@ Recordset EmbeddedBackend::runWithArguments(const std::shared_ptr<const Routine>
     return b.finish();
 }
 
+// A table's columns: folded name -> declared type, and "*" -> the names in order; none when there is
+// no such table.
+QHash<QString, QString> EmbeddedBackend::columnTypes(const QString &database, const QString &table)
+{
+    sqlite3_stmt *st = nullptr;
+    const char *sql = database.isEmpty() ? "SELECT name, type FROM pragma_table_info(?1)"
+                                         : "SELECT name, type FROM pragma_table_info(?1, ?2)";
+    if (sqlite3_prepare_v2(m_db, sql, -1, &st, nullptr) != SQLITE_OK)
+        return {};
+    const QByteArray t = table.toUtf8();
+    const QByteArray d = database.toUtf8();
+    sqlite3_bind_text(st, 1, t.constData(), int(t.size()), SQLITE_TRANSIENT);
+    if (!database.isEmpty())
+        sqlite3_bind_text(st, 2, d.constData(), int(d.size()), SQLITE_TRANSIENT);
+    QHash<QString, QString> columns;
+    QStringList order;
+    while (sqlite3_step(st) == SQLITE_ROW) {
+        const QString name = QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(st, 0)));
+        const QString type = QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(st, 1))).toUpper();
+        columns.insert(name.toCaseFolded(), type);
+        order.push_back(name);
+    }
+    sqlite3_finalize(st);
+    if (!columns.isEmpty())
+        columns.insert(QStringLiteral("*"), order.join(u','));
+    return columns;
+}
+
 QString EmbeddedBackend::declaredType(const QString &database, const QString &table, const QString &column)
 {
     const QString key = (database + u'/' + table).toCaseFolded();
+    if (m_temporaryTablesReading && table.startsWith(u'#') && !m_temporaryTablesReading->contains(key))
+        m_temporaryTablesReading->push_back(key);
     auto found = m_columnTypes.constFind(key);
     if (found == m_columnTypes.constEnd()) {
-        sqlite3_stmt *st = nullptr;
-        const char *sql = database.isEmpty() ? "SELECT name, type FROM pragma_table_info(?1)"
-                                             : "SELECT name, type FROM pragma_table_info(?1, ?2)";
-        if (sqlite3_prepare_v2(m_db, sql, -1, &st, nullptr) != SQLITE_OK)
-            return {};
-        const QByteArray t = table.toUtf8();
-        const QByteArray d = database.toUtf8();
-        sqlite3_bind_text(st, 1, t.constData(), int(t.size()), SQLITE_TRANSIENT);
-        if (!database.isEmpty())
-            sqlite3_bind_text(st, 2, d.constData(), int(d.size()), SQLITE_TRANSIENT);
-        QHash<QString, QString> columns;
-        QStringList order;
-        while (sqlite3_step(st) == SQLITE_ROW) {
-            const QString name = QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(st, 0)));
-            const QString type = QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(st, 1))).toUpper();
-            columns.insert(name.toCaseFolded(), type);
-            order.push_back(name);
-        }
-        sqlite3_finalize(st);
+        QHash<QString, QString> columns = columnTypes(database, table);
         if (columns.isEmpty())
             return {};
-        columns.insert(QStringLiteral("*"), order.join(u','));
-        found = m_columnTypes.insert(key, columns);
+        found = m_columnTypes.insert(key, std::move(columns));
     }
     return found->value(column.toCaseFolded());
 }

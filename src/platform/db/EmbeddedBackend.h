@@ -180,10 +180,11 @@ private:
     void guardClosedStays();
     void runGuardScript(const QString &scripts, const QString &guard);
     Recordset executeOnce(const Statement &statement, const Translation &translation);
+    QHash<QString, QString> columnTypes(const QString &database, const QString &table);
     QString declaredType(const QString &database, const QString &table, const QString &column);
     void registerFunctions();
     void rebuildRoutines();
-    void schemaChanged();
+    void schemaChanged(const QString &sql);
 
     struct FunctionSlot {
         EmbeddedBackend *backend = nullptr;
@@ -201,6 +202,10 @@ private:
     QStringList m_routineRoots;
     std::vector<std::unique_ptr<FunctionSlot>> m_functions;
     QHash<QString, std::shared_ptr<const Translation>> m_translations;
+    // Of m_translations: the temporary tables ("db/#name", folded) each text's translation looked up,
+    // and those of the translation under way.
+    QHash<QString, QStringList> m_temporaryTablesRead;
+    QStringList *m_temporaryTablesReading = nullptr;
     QHash<QString, QHash<QString, QString>> m_columnTypes;  // "db/table" -> folded column -> declared type
     ColumnTypeLookup m_lookup;
     int m_savepoints = 0;

@@ -345,6 +345,28 @@ TEST_F(EmbeddedBackend, ATemporaryColumnOfTheDatabasesCollationComparesAsTheFile
     db->execute(Statement("drop table if exists #Names"));
 }
 
+// A temporary table made again in another shape (two reports gathering into tables of one name) is
+// read in its new shape by a statement run before on the old one; one read before the table was
+// made reads it once made.
+TEST_F(EmbeddedBackend, ATemporaryTableMadeAgainInAnotherShapeIsReadInItsNewShape)
+{
+    const char *add = "insert into #Days values ('01/15/2026')";
+    const char *read = "select D from #Days where D = '01/15/2026'";
+    EXPECT_THROW(db->execute(Statement(read)), db::DbError);
+    for (const char *type : {"datetime", "varchar(20)", "datetime", "datetime"}) {
+        SCOPED_TRACE(type);
+        db->execute(Statement(QStringLiteral("create table #Days (D %1)").arg(QLatin1String(type))));
+        db->execute(Statement(add));
+        const db::Recordset found = db->execute(Statement(read));
+        ASSERT_EQ(found.recordCount(), 1);
+        if (QLatin1String(type) == QLatin1String("datetime"))
+            EXPECT_EQ(found.valueAt(0, 0).toDateTime(), QDateTime(QDate(2026, 1, 15), QTime(0, 0)));
+        else
+            EXPECT_EQ(found.valueAt(0, 0).toString(), QStringLiteral("01/15/2026"));
+        db->execute(Statement("drop table if exists #Days"));
+    }
+}
+
 namespace {
 
 constexpr QFileDevice::Permissions kEveryone = QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup
