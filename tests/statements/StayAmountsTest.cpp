@@ -702,6 +702,20 @@ TEST_F(StayAmounts, AShareTypedInEachShareWindowStaysItsPayersWhenTheStayMoves)
             testing_support::clickOn(w->optOptions.at(0));
             EXPECT_EQ(prompter.lastText(), QStringLiteral("Data successfully saved!"));
         };
+        // The row's description as the window shows it under the stay's account.
+        auto shownDescription = [&](const char *revenue, const char *item) {
+            std::unique_ptr<ShareBreakdown> w = window.make();
+            w->setAdmissionNumber(id);
+            w->setHospNumber(QStringLiteral("100236"));
+            w->setAccountNum(window.toolbar ? QString() : QStringLiteral("H0002"));
+            w->setAccountName(window.toolbar ? QString() : QStringLiteral("H0002"));
+            EXPECT_TRUE(testing_support::activate(w.get()));
+            const grid::ctlGrid *g = w->grdHospCharges;
+            for (int r = 1; r < g->Rows(); ++r)
+                if (g->GetText(r, 0) == QLatin1String(revenue) && (!window.perItem || g->GetText(r, 2) == QLatin1String(item)))
+                    return g->GetText(r, 1);
+            return QStringLiteral("<no row>");
+        };
         save(QStringLiteral("H0001"), QStringLiteral("100"));
         EXPECT_EQ(storedAccount(), QStringLiteral("H0001"));
 
@@ -766,6 +780,10 @@ TEST_F(StayAmounts, AShareTypedInEachShareWindowStaysItsPayersWhenTheStayMoves)
                 expectEveryFormIsTheLedgers(id, in);
             };
             expectPayers(100, 200, "two payers");
+            // Reopened under INTELLICARE, the window names MAXICARE on MAXICARE's share; its own
+            // share's row names nobody.
+            EXPECT_TRUE(shownDescription("CS", "CS002").endsWith(QStringLiteral(" - MAXICARE HEALTHCARE CORPORATION'S SHARE"))) << shownDescription("CS", "CS002").toStdString();
+            EXPECT_FALSE(shownDescription("LB", "LB001").contains(QStringLiteral("SHARE"))) << shownDescription("LB", "LB001").toStdString();
             if (QLatin1String(window.name) == QLatin1String("two companies")) {
                 creditHMO(c, "260306", "100236", "H0002", 200);
                 expectPayers(100, 0, "INTELLICARE paid its whole share");
@@ -774,9 +792,14 @@ TEST_F(StayAmounts, AShareTypedInEachShareWindowStaysItsPayersWhenTheStayMoves)
             }
         }
 
-        // Saved again under the stay's new account with nothing typed: the share stays MAXICARE's.
+        // Saved again under the stay's new account with nothing typed: the share stays MAXICARE's,
+        // its description as it was.
         save(QStringLiteral("H0002"), QString());
         EXPECT_EQ(storedAccount(), QStringLiteral("H0001"));
+        EXPECT_EQ(c.execute(db::Statement("select count(*) from Billing..tbBillHMOCharges where IDNum = ? and Description like '%SHARE%'").arg(id))
+                      .value(0)
+                      .toInt(),
+                  0);
     }
 }
 
