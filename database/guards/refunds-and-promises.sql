@@ -119,11 +119,19 @@ BEGIN
 END;
 
 -- Allocations: a deposit or remittance allocated to a stay (its settlement line 'HM801') is the
--- bill as the law has it; a correction (a negative line 'HA801') passes.
+-- bill as the law has it, and no more than its payer still owes on the stay (fn_PayerStillOwes:
+-- the line's account, a company's remittance; none, the patient's own deposit); a correction (a
+-- negative line 'HA801') passes.
 CREATE TEMP TRIGGER money_in_allocation_tbBillDailyBill BEFORE INSERT ON Billing.tbBillDailyBill
 WHEN NEW.RevenueID = 'HM801' AND NEW.Lgrp = 'S' AND NEW.Amount > 0
 BEGIN
     SELECT tsql_raiserror(r.Message)
       FROM (SELECT fn_StaleDiscountRefusal(NEW.IDNum, 'allocating a payment') AS Message) r
      WHERE r.Message IS NOT NULL;
+    SELECT tsql_raiserror('The amount to allocate is more than '
+                          || CASE WHEN o.AccountNum = '' THEN 'the patient' ELSE 'account ' || o.AccountNum END
+                          || ' still owes on this bill (' || printf('%,d', (max(0, o.Units) + 50) / 10000) || '.'
+                          || printf('%02d', (max(0, o.Units) + 50) / 100 % 100) || ').')
+      FROM (SELECT coalesce(NEW.AccountNum, '') AS AccountNum, fn_PayerStillOwes(NEW.IDNum, coalesce(NEW.AccountNum, '')) AS Units) o
+     WHERE CAST(round(NEW.Amount * 10000) AS INTEGER) > o.Units;
 END;

@@ -2320,15 +2320,17 @@ END;
 GO
 
 -- The LOA Monitoring Report: per HMO or company, the stays admitted (in-patients, 'I') or visits
--- ('O') of the period charged to it: the bill's own account, the second HMO of its shares, and every
--- other company that credited it ('HM' lines under an account of neither). LOA: the letter of
--- authorization recorded for the stay, read through the suite's Billing_LoadLOAInfo one stay at a
--- time (on its own account's row; its seven columns in the order the server README gives). Each figure is the statements' own: Charges what the stay was sold
+-- ('O') of the period charged to it: the bill's own account, every other account its shares name,
+-- and every other company that credited it ('HM' lines under an account of none of them). LOA: the
+-- letter of authorization recorded for the stay, read through the suite's Billing_LoadLOAInfo one
+-- stay at a time (on its own account's row; its seven columns in the order the server README gives).
+-- Each figure is the statements' own, each account's its own: Charges what the stay was sold
 -- (vwBillSaleLines: no refund); HMO share what the ledger credited that company ('HM' lines under its
 -- account; those that name none the bill's own account's) and what it still owes of its shares
--- (fn_BillHMOShares, worked once per stay of the period that has shares); Excess what the patient has left, the stay's
--- balance less what every HMO of it still owes. A stay listed under two or more companies carries the same Charges and Excess on each
--- row: the report's totals count them once per stay.
+-- (fn_BillHMOShares, worked once per stay of the period that has shares; a share naming no account
+-- the bill's own account's); Excess what the patient has left, the stay's balance less what every HMO
+-- of it still owes. A stay listed under two or more companies carries the same Charges and Excess on
+-- each row: the report's totals count them once per stay.
 CREATE OR ALTER PROCEDURE dbo.sp_Billing_LOAMonitoring
     @StartDate DATETIME = NULL,
     @EndDate DATETIME = NULL,
@@ -2363,22 +2365,23 @@ BEGIN
     DEALLOCATE stay;
 
     -- The shares of the period's stays that have any, worked once per stay.
-    CREATE TABLE #owed (IDNum VARCHAR(15) NOT NULL, Slot INT NOT NULL, AccountNum VARCHAR(15) NULL, Owed MONEY NULL);
-    INSERT INTO #owed (IDNum, Slot, AccountNum, Owed)
-    SELECT S.IDNum, X.Slot, X.AccountNum, CAST(X.OwedUnits / 10000.0 AS MONEY)
+    CREATE TABLE #owed (IDNum VARCHAR(15) NOT NULL, AccountNum VARCHAR(15) NOT NULL, Owed MONEY NULL);
+    INSERT INTO #owed (IDNum, AccountNum, Owed)
+    SELECT S.IDNum, COALESCE(NULLIF(X.AccountNum, ''), S.AccountNum), CAST(X.OwedUnits / 10000.0 AS MONEY)
       FROM #stays S
      CROSS APPLY dbo.fn_BillHMOShares(S.IDNum) X
      WHERE EXISTS (SELECT 1 FROM dbo.tbBillHMOCharges H WHERE H.IDNum = S.IDNum);
-    CREATE INDEX ixOwed ON #owed (IDNum, Slot);
+    CREATE INDEX ixOwed ON #owed (IDNum, AccountNum);
 
     WITH accounts AS (
-        SELECT S.IDNum, S.HospNum, S.AdmDate, S.AccountNum, 1 AS Slot FROM #stays S WHERE S.AccountNum <> ''
+        SELECT S.IDNum, S.HospNum, S.AdmDate, S.AccountNum, 1 AS Own FROM #stays S WHERE S.AccountNum <> ''
         UNION ALL
-        SELECT S.IDNum, S.HospNum, S.AdmDate,
-               (SELECT MAX(V.AccountNum) FROM #owed V WHERE V.IDNum = S.IDNum AND V.Slot = 2 AND V.AccountNum <> ''), 2
+        SELECT DISTINCT S.IDNum, S.HospNum, S.AdmDate, V.AccountNum, 0
           FROM #stays S
+          JOIN #owed V ON V.IDNum = S.IDNum
+         WHERE V.AccountNum <> '' AND V.AccountNum <> S.AccountNum
         UNION ALL
-        SELECT DISTINCT S.IDNum, S.HospNum, S.AdmDate, B.AccountNum, 3
+        SELECT DISTINCT S.IDNum, S.HospNum, S.AdmDate, B.AccountNum, 0
           FROM #stays S
           JOIN dbo.tbBillDailyBill B ON B.IDNum = S.IDNum AND B.RevenueID = 'HM' AND B.DrCr = 'C' AND B.Lgrp <> 'S'
          WHERE B.AccountNum <> '' AND B.AccountNum <> S.AccountNum
@@ -2386,18 +2389,13 @@ BEGIN
     ), shares AS (
         SELECT A.AccountNum, C.Company, A.IDNum, M.LastName + ', ' + M.FirstName + ' ' + ISNULL(M.MiddleName, '') AS PatientName,
                A.AdmDate,
-               CASE WHEN A.Slot = 1 THEN ISNULL((SELECT TOP 1 L.ApprovalNo FROM #loa L WHERE L.IDNum = A.IDNum), '') ELSE '' END AS ApprovalNo,
-               CASE WHEN A.Slot = 1 THEN ISNULL((SELECT TOP 1 L.LOAAmount FROM #loa L WHERE L.IDNum = A.IDNum), 0) ELSE 0 END AS LOAAmount,
+               CASE WHEN A.Own = 1 THEN ISNULL((SELECT TOP 1 L.ApprovalNo FROM #loa L WHERE L.IDNum = A.IDNum), '') ELSE '' END AS ApprovalNo,
+               CASE WHEN A.Own = 1 THEN ISNULL((SELECT TOP 1 L.LOAAmount FROM #loa L WHERE L.IDNum = A.IDNum), 0) ELSE 0 END AS LOAAmount,
                ISNULL((SELECT SUM(B.Amount) FROM dbo.vwBillSaleLines B WHERE B.IDNum = A.IDNum), 0) AS Charges,
                ISNULL((SELECT SUM(B.Amount) FROM dbo.tbBillDailyBill B
                         WHERE B.IDNum = A.IDNum AND B.RevenueID = 'HM' AND B.DrCr = 'C' AND B.Lgrp <> 'S'
-                          AND (B.AccountNum = A.AccountNum
-                               OR (A.Slot = 1 AND (ISNULL(B.AccountNum, '') = ''
-                                                   OR EXISTS (SELECT 1 FROM #owed Z
-                                                               WHERE Z.IDNum = A.IDNum AND Z.Slot = 1
-                                                                 AND Z.AccountNum = B.AccountNum))))), 0)
-             + ISNULL((SELECT SUM(V.Owed) FROM #owed V
-                        WHERE V.IDNum = A.IDNum AND V.Slot = A.Slot AND (A.Slot = 1 OR V.AccountNum = A.AccountNum)), 0) AS Approved,
+                          AND (B.AccountNum = A.AccountNum OR (A.Own = 1 AND ISNULL(B.AccountNum, '') = ''))), 0)
+             + ISNULL((SELECT SUM(V.Owed) FROM #owed V WHERE V.IDNum = A.IDNum AND V.AccountNum = A.AccountNum), 0) AS Approved,
                ISNULL((SELECT B.Balance FROM dbo.vwBillBalance B WHERE B.IDNum = A.IDNum), 0)
              - ISNULL((SELECT SUM(V.Owed) FROM #owed V WHERE V.IDNum = A.IDNum), 0) AS Excess
           FROM accounts A

@@ -219,8 +219,47 @@ BEGIN
 END;
 GO
 
+-- What a payer still owes on a stay, in ten-thousandths, the ledger as it stands (below nothing when
+-- it paid beyond that). A company or HMO account: its shares still owed (fn_BillHMOShares: its
+-- shares less its credits, by slot and account; a share naming no account is the stay's account's)
+-- less what it allocated to the stay, its corrections counting. The patient (no account): the
+-- balance less what every payer still owes. The balance is read from the lines (the trigger that
+-- asks runs after an insert, in no set order with the kept balance's).
+CREATE OR ALTER FUNCTION dbo.fn_PayerStillOwes (@IDNum VARCHAR(15), @AccountNum VARCHAR(15))
+RETURNS BIGINT
+AS
+BEGIN
+    DECLARE @Stay VARCHAR(15) = ISNULL(COALESCE((SELECT P.AccountNum FROM Patient_Data..tbPatient P WHERE P.IDNum = @IDNum),
+                                                (SELECT O.AccountNum FROM Patient_Data..tbOutPatient O WHERE O.IDNum = @IDNum)), '');
+    DECLARE @Payers TABLE (AccountNum VARCHAR(15) PRIMARY KEY, Owed BIGINT NOT NULL, Allocated BIGINT NOT NULL);
+    INSERT INTO @Payers (AccountNum, Owed, Allocated)
+    SELECT o.AccountNum, o.Units, 0
+      FROM (SELECT COALESCE(NULLIF(S.AccountNum, ''), @Stay) AS AccountNum, SUM(S.OwedUnits) AS Units
+              FROM dbo.fn_BillHMOShares(@IDNum) S
+             GROUP BY COALESCE(NULLIF(S.AccountNum, ''), @Stay)) o;
+    UPDATE p
+       SET Allocated = a.Units
+      FROM @Payers p
+      JOIN (SELECT L.AccountNum, CAST(ROUND(SUM(L.Amount) * 10000, 0) AS BIGINT) AS Units
+              FROM dbo.tbBillDailyBill L
+             WHERE L.IDNum = @IDNum AND L.RevenueID IN ('HM801', 'HA801') AND L.Lgrp = 'S' AND ISNULL(L.AccountNum, '') <> ''
+             GROUP BY L.AccountNum) a ON a.AccountNum = p.AccountNum
+     WHERE p.AccountNum <> '';
+    IF ISNULL(@AccountNum, '') = ''
+        RETURN ISNULL((SELECT SUM(u.DueUnits) FROM dbo.vwBillLineUnits u WHERE u.IDNum = @IDNum), 0)
+               - ISNULL((SELECT SUM(CASE WHEN p.Owed - p.Allocated > 0 THEN p.Owed - p.Allocated ELSE 0 END) FROM @Payers p), 0);
+    RETURN ISNULL((SELECT p.Owed FROM @Payers p WHERE p.AccountNum = @AccountNum), 0)
+           - ISNULL((SELECT CAST(ROUND(SUM(L.Amount) * 10000, 0) AS BIGINT)
+                       FROM dbo.tbBillDailyBill L
+                      WHERE L.IDNum = @IDNum AND L.RevenueID IN ('HM801', 'HA801') AND L.Lgrp = 'S' AND L.AccountNum = @AccountNum), 0);
+END;
+GO
+
 -- Allocations: a deposit or remittance allocated to a stay (its settlement line 'HM801') is the
--- bill as the law has it; a correction (a negative line 'HA801') passes.
+-- bill as the law has it, and no more than its payer still owes on the stay before it
+-- (fn_PayerStillOwes, read after the lines stand: below nothing when they went beyond it; the
+-- line's account, a company's remittance; none, the patient's own deposit); a correction (a
+-- negative line 'HA801') passes.
 CREATE OR ALTER TRIGGER dbo.trAllocationFollowsBill ON dbo.tbBillDailyBill
 AFTER INSERT
 AS
@@ -231,6 +270,20 @@ BEGIN
            FROM inserted i
           WHERE i.RevenueID = 'HM801' AND i.Lgrp = 'S' AND i.Amount > 0
             AND dbo.fn_StaleDiscountRefusal(i.IDNum, 'allocating a payment') IS NOT NULL);
+    IF @Message IS NOT NULL
+        THROW 50000, @Message, 1;
+    SET @Message =
+        (SELECT TOP 1 N'The amount to allocate is more than '
+                      + CASE WHEN a.AccountNum = '' THEN N'the patient' ELSE N'account ' + a.AccountNum END
+                      + N' still owes on this bill ('
+                      + CONVERT(NVARCHAR(30), CAST(CASE WHEN o.Units + a.Units > 0 THEN o.Units + a.Units ELSE 0 END / 10000.0 AS MONEY), 1)
+                      + N').'
+           FROM (SELECT i.IDNum, ISNULL(i.AccountNum, '') AS AccountNum, CAST(ROUND(SUM(i.Amount) * 10000, 0) AS BIGINT) AS Units
+                   FROM inserted i
+                  WHERE i.RevenueID = 'HM801' AND i.Lgrp = 'S' AND i.Amount > 0
+                  GROUP BY i.IDNum, ISNULL(i.AccountNum, '')) a
+          CROSS APPLY (SELECT dbo.fn_PayerStillOwes(a.IDNum, a.AccountNum) AS Units) o
+          WHERE o.Units < 0);
     IF @Message IS NOT NULL
         THROW 50000, @Message, 1;
 END;

@@ -199,6 +199,7 @@ void ShareBreakdown::Refresh_Data()
         ComputeTotalPersonal();
     else if (!isHmoComputation())
         ComputeTotal();
+    nameOtherAccountsShares();
     m_loadedShares = shareTexts();
     m_loadedHospitalShares.clear();
     for (int r = 0; r < grdHospCharges->Rows(); ++r)
@@ -870,7 +871,7 @@ bool ShareBreakdown::sharesWithinRoom()
         Money shares;
     };
     QMap<QString, Department> departments;
-    auto add = [&](const grid::ctlGrid *g, int revenue, int description, int item, int amount, int share, int share2) {
+    auto add = [&](const grid::ctlGrid *g, int revenue, int item, int amount, int share, int share2) {
         for (int r = 1; r < g->Rows(); ++r) {
             const QString code = g->GetText(r, revenue).trimmed();
             if (code.isEmpty() || (amount >= 0 && g->GetText(r, amount).trimmed().isEmpty()))
@@ -882,12 +883,12 @@ bool ShareBreakdown::sharesWithinRoom()
             const QString doctor = isStayDoctor(named) ? named : QString();
             Department &d = departments[code.toUpper() + u'\n' + doctor.toUpper()];
             if (d.revenue.isEmpty())
-                d = {code, doctor, QString(g->GetText(r, description)).remove(QStringLiteral(">>")).trimmed(), Money()};
+                d = {code, doctor, descriptionOf(g == grdHospCharges, r).remove(QStringLiteral(">>")).trimmed(), Money()};
             d.shares += m;
         }
     };
-    add(grdHospCharges, m_hc.revenue, m_hc.description, -1, -1, m_hc.share, m_hc.share2);
-    add(grdProfFee, m_fc.revenue, m_fc.description, m_fc.item, m_fc.amount, m_fc.share, m_fc.share2);
+    add(grdHospCharges, m_hc.revenue, -1, -1, m_hc.share, m_hc.share2);
+    add(grdProfFee, m_fc.revenue, m_fc.item, m_fc.amount, m_fc.share, m_fc.share2);
     const QHash<QString, Money> rooms = readShareRooms(m_admissionNumber);
     for (const Department &d : std::as_const(departments)) {
         if (d.shares <= Money())

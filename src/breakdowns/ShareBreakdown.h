@@ -234,6 +234,11 @@ private:
     // The item windows' statements that name each line's account (their line procedures take none).
     void itemAccountStatements(QVector<db::Statement> &out, const QHash<QString, QString> &stored, const QString &typed) const;
     QHash<QString, QString> readStoredItemAccounts() const;
+    // A row whose stored share another account holds than the window's is named after it in its
+    // description (shown only: the save writes the description as loaded).
+    void nameOtherAccountsShares();
+    QHash<int, QString> m_hospitalOwner, m_feeOwner;  // by row: the text naming the account
+    QString descriptionOf(bool hospital, int row) const;
     bool m_cancelChosen = false;
     QStringList shareTexts() const;
     bool sharesTyped() const;

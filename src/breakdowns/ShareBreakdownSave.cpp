@@ -206,7 +206,7 @@ void ShareBreakdown::hospitalLineStatements(QVector<db::Statement> &out, const S
     for (int r = 1; r < g->Rows(); ++r) {
         if (g->GetText(r, m_hc.revenue).trimmed().isEmpty())
             continue;
-        QString description = m_kind == Kind::Item ? g->GetText(r, m_hc.itemName) : g->GetText(r, m_hc.description);
+        QString description = m_kind == Kind::Item ? g->GetText(r, m_hc.itemName) : descriptionOf(true, r);
         if (isGroup())
             description.remove(QStringLiteral(">>"));
         db::Statement st(procedure);
@@ -248,7 +248,7 @@ void ShareBreakdown::feeLineStatements(QVector<db::Statement> &out, bool partiti
             st.arg(m_admissionNumber)
                 .arg(g->GetText(r, m_fc.revenue))
                 .arg(g->GetText(r, m_fc.item))
-                .arg(g->GetText(r, m_fc.description))
+                .arg(descriptionOf(false, r))
                 .arg(money(r, m_fc.amount))
                 .arg(money(r, m_fc.phic))
                 .arg(money(r, m_fc.share))
@@ -304,6 +304,54 @@ QHash<QString, QString> ShareBreakdown::readStoredItemAccounts() const
     return accounts;
 }
 
+void ShareBreakdown::nameOtherAccountsShares()
+{
+    m_hospitalOwner.clear();
+    m_feeOwner.clear();
+    if (isQav())
+        return;
+    const QString own = typedAccount();
+    if (own.isEmpty())
+        return;  // a window of no account: no share is another's
+    QHash<QString, QString> owners;  // by line: the company another account's share names
+    for (db::Recordset rs = core::userConnection().execute(
+             db::Statement(itemLike() ? "select H.RevenueID, H.ItemID, H.PrimaryAccount, isnull(C.Company, H.PrimaryAccount) as Company "
+                                        "from Billing..tbBillHMOCharges H left join Build_File..tbCoCompany C on C.AccountNum = H.PrimaryAccount "
+                                        "where H.IDNum = ? and H.Detailed = 1 and H.PrimaryAmount <> 0 and isnull(H.PrimaryAccount, '') <> ''"
+                                      : "select H.RevenueID, H.ItemID, H.PrimaryAccount, isnull(C.Company, H.PrimaryAccount) as Company "
+                                        "from Billing..tbBillHMOCharges H left join Build_File..tbCoCompany C on C.AccountNum = H.PrimaryAccount "
+                                        "where H.IDNum = ? and H.Detailed = 0 and H.PrimaryAmount <> 0 and isnull(H.PrimaryAccount, '') <> ''")
+                 .arg(m_admissionNumber));
+         !rs.eof(); rs.moveNext())
+        if (rs.text(QStringLiteral("PrimaryAccount")).trimmed() != own)
+            owners.insert(lineKey(rs.text(QStringLiteral("RevenueID")), rs.text(QStringLiteral("ItemID"))), rs.text(QStringLiteral("Company")).trimmed());
+    if (owners.isEmpty())
+        return;
+    auto name = [&](grid::ctlGrid *g, QHash<int, QString> &named, int revenue, int item, int description, int share) {
+        for (int r = 1; r < g->Rows(); ++r) {
+            const QString code = g->GetText(r, revenue);
+            const auto it = owners.constFind(lineKey(code, g->GetText(r, item)));
+            if (code.trimmed().isEmpty() || it == owners.cend() || amountOf(g->GetText(r, share)).isZero())
+                continue;
+            const QString suffix = QStringLiteral(" - %1'S SHARE").arg(*it);
+            named.insert(r, suffix);
+            g->SetText(r, description, g->GetText(r, description) + suffix);
+        }
+    };
+    name(grdHospCharges, m_hospitalOwner, m_hc.revenue, itemLike() ? m_hc.itemCode : m_hc.item, m_hc.description, m_hc.share);
+    name(grdProfFee, m_feeOwner, m_fc.revenue, m_fc.item, m_fc.description, m_fc.share);
+}
+
+QString ShareBreakdown::descriptionOf(bool hospital, int row) const
+{
+    const grid::ctlGrid *g = hospital ? grdHospCharges : grdProfFee;
+    QString text = g->GetText(row, hospital ? m_hc.description : m_fc.description);
+    const QString suffix = (hospital ? m_hospitalOwner : m_feeOwner).value(row);
+    if (!suffix.isEmpty() && text.endsWith(suffix))
+        text.chop(suffix.size());
+    return text;
+}
+
 void ShareBreakdown::itemAccountStatements(QVector<db::Statement> &out, const QHash<QString, QString> &stored, const QString &typed) const
 {
     // A share kept as loaded keeps the account it was stored under; every other line of the window
@@ -348,7 +396,7 @@ void ShareBreakdown::twoCompanyStatements(QVector<db::Statement> &out, const Sto
     for (int r = 1; r < h->Rows(); ++r) {
         if (h->GetText(r, m_hc.revenue).trimmed().isEmpty())
             continue;
-        QString description = h->GetText(r, m_hc.description);
+        QString description = descriptionOf(true, r);
         description.remove(QStringLiteral(">>"));
         out << db::Statement(sql)
                    .arg(m_admissionNumber).arg(h->GetText(r, m_hc.revenue)).arg(h->GetText(r, m_hc.item)).arg(description)
@@ -366,7 +414,7 @@ void ShareBreakdown::twoCompanyStatements(QVector<db::Statement> &out, const Sto
             continue;
         out << db::Statement(sql)
                    .arg(m_admissionNumber).arg(f->GetText(r, m_fc.revenue)).arg(f->GetText(r, m_fc.item))
-                   .arg(f->GetText(r, m_fc.description)).arg(fm(r, m_fc.amount)).arg(fm(r, m_fc.phic))
+                   .arg(descriptionOf(false, r)).arg(fm(r, m_fc.amount)).arg(fm(r, m_fc.phic))
                    .arg(fm(r, m_fc.share)).arg(fm(r, m_fc.excess)).arg(fm(r, m_fc.discount)).arg(f->GetText(r, m_fc.drCr))
                    .arg(f->GetText(r, m_fc.lineGroup)).arg(fm(r, m_fc.payment)).arg(QString()).arg(fm(r, m_fc.share2))
                    .arg(primary(f, false, r, m_fc.revenue, m_fc.item)).arg(secondary).num(primaryCost).num(secondCost);

@@ -32,7 +32,17 @@ namespace {
 
 class Allocation : public AccountsTest {
 protected:
-    Allocation() { accounts::registerWindows(); }
+    // SAN MIGUEL's remittance pays its share: 260305 takes an operation of 60,000.00 that C0001
+    // holds whole (less the 10,000.00 it already allocated, it still owes 50,000.00).
+    Allocation()
+    {
+        accounts::registerWindows();
+        query("INSERT INTO Billing..tbBillDailyBill (PatientType, IDNum, HospNum, RefNum, RevenueID, Description, Quantity, Amount, DrCr, "
+              "Lgrp, TransDate) VALUES ('I', '260305', '100229', 'C9305', 'OR', 'OPERATING ROOM', 1, 60000, 'D', 'H', '2026-03-14 09:00:00')");
+        query("INSERT INTO Billing..tbBillHMOCharges (IDNum, RevenueID, ItemID, RefNum, PrimaryAccount, SecondaryAccount, PrimaryAmount, "
+              "SecondaryAmount, PrimaryInCost, SecondaryInCost, UserID, TransDate) VALUES ('260305', 'OR', '', '', 'C0001', '', 60000, 0, 0, 0, "
+              "'E1002', '2026-03-14 09:00:00')");
+    }
     ~Allocation() override
     {
         for (const char *name : {"frmShowAllocation", "frmAllocationPayment", "frmPaymentRequest"})
@@ -43,16 +53,22 @@ protected:
     std::unique_ptr<frmAllocationPayment> openDialog(const QString &formType = "P", const QString &remittance = "40000",
                                                      const QString &admission = "260305")
     {
+        return openDeposit("0045301", "C0001", remittance, formType, admission);
+    }
+    // The dialog for any deposit (a patient's own names no account) and 100229's admission.
+    std::unique_ptr<frmAllocationPayment> openDeposit(const QString &orNumber, const QString &account, const QString &remittance,
+                                                      const QString &formType = "P", const QString &admission = "260305")
+    {
         auto w = std::make_unique<frmAllocationPayment>();
         w->setAdmissionNumber(admission);
         w->setHospNum("100229");
-        w->setAccountNum("C0001");
-        w->setCompanyID("C0001");
+        w->setAccountNum(account);
+        w->setCompanyID(account);
         w->setPxName("MENDOZA, RODEL");
         w->setAdmDate("03/12/2026");
         w->setRemittance(remittance);
         w->setCheckNum("SMC-118201");
-        w->setDocNum("0045301");
+        w->setDocNum(orNumber);
         w->setFormType(formType);
         w->show();
         return w;
@@ -295,6 +311,69 @@ TEST_F(Allocation, NoAllocationToABillWhoseDiscountIsStale)
             EXPECT_EQ(e.description(), QString(told).replace("allocating a payment", QLatin1String(w.before)));
         }
     }
+}
+
+// An allocation is no more than its payer still owes on the stay: a company's remittance its own
+// shares less its credits and allocations (another account's shares on the same stay aside), the
+// patient's own deposit the balance less what the payers still owe. A refused amount writes nothing,
+// whichever station sends it; what is owed is taken, and then not a centavo more.
+TEST_F(Allocation, NoAllocationAboveWhatItsPayerStillOwes)
+{
+    // INTELLICARE holds 5,000.00 of a delivery on the stay beside SAN MIGUEL; SAN MIGUEL paid 20,000.00
+    // of its 60,000.00 at the cashier's (it allocated 10,000.00 before): it still owes 30,000.00.
+    query("INSERT INTO Billing..tbBillDailyBill (PatientType, IDNum, HospNum, RefNum, RevenueID, Description, Quantity, Amount, DrCr, "
+          "Lgrp, TransDate) VALUES ('I', '260305', '100229', 'C9306', 'DR', 'DELIVERY ROOM', 1, 5000, 'D', 'H', '2026-03-14 10:00:00')");
+    query("INSERT INTO Billing..tbBillHMOCharges (IDNum, RevenueID, ItemID, RefNum, PrimaryAccount, SecondaryAccount, PrimaryAmount, "
+          "SecondaryAmount, PrimaryInCost, SecondaryInCost, UserID, TransDate) VALUES ('260305', 'DR', '', '', 'H0002', '', 5000, 0, 0, 0, "
+          "'E1002', '2026-03-14 10:00:00')");
+    query("INSERT INTO Billing..tbBillDailyBill (PatientType, IDNum, HospNum, RefNum, RevenueID, Description, Quantity, Amount, DrCr, "
+          "Lgrp, TransDate, AccountNum) VALUES ('I', '260305', '100229', 'HM9305', 'HM', 'SAN MIGUEL', 1, 20000, 'C', 'H', "
+          "'2026-03-15 10:00:00', 'C0001')");
+    query("INSERT INTO Billing..tbBillDeposit (RefNum, HospNum, AccountNum, Amount, UserID, TransDate) "
+          "VALUES ('0045399', '100229', '', 100000, 'E1003', '2026-03-15 11:00:00')");
+    const auto told = [](const char *payer, const db::Money &owes) {
+        return QStringLiteral("The amount to allocate is more than %1 still owes on this bill (%2).")
+            .arg(QLatin1String(payer), core::formatNumber(owes, QStringLiteral("#,##0.00")));
+    };
+    const auto twoPlaces = [](const db::Money &m) { return core::formatNumber(m, QStringLiteral("0.00")); };
+    const db::Money cent = *db::Money::parse("0.01");
+    const struct {
+        const char *orNumber, *account, *payer;
+        db::Money owes;  // by hand; the patient's: the balance less what the payers still owe
+    } cases[] = {
+        {"0045301", "C0001", "account C0001", db::Money::fromInt(30000)},
+        {"0045399", "", "the patient", db::Money::fromInt(-5000)},
+        {"0045302", "H0002", "account H0002", db::Money::fromInt(5000)},
+        {"0045399", "", "the patient", db::Money()},
+    };
+    for (const auto &k : cases) {
+        SCOPED_TRACE(k.orNumber);
+        const db::Money owes = *k.account ? k.owes : balance("260305") + k.owes;
+        const db::Money left = remaining(QLatin1String(k.orNumber));
+        const db::Money owed = balance("260305");
+        const int before = ledgerLines(QLatin1String(k.orNumber));
+        auto w = openDeposit(QLatin1String(k.orNumber), QLatin1String(k.account), "100000");
+        save(*w, twoPlaces(owes + cent));
+        EXPECT_EQ(prompter.lastText(), told(k.payer, owes));
+        EXPECT_TRUE(w->isVisible());
+        EXPECT_EQ(ledgerLines(QLatin1String(k.orNumber)), before);
+        EXPECT_EQ(remaining(QLatin1String(k.orNumber)), left);
+        EXPECT_EQ(balance("260305"), owed);
+        save(*w, twoPlaces(owes));
+        EXPECT_EQ(prompter.lastText(), "Data has been successfully saved!");
+        EXPECT_EQ(balance("260305"), owed - owes);
+        save(*openDeposit(QLatin1String(k.orNumber), QLatin1String(k.account), "100000"), "0.01");
+        EXPECT_EQ(prompter.lastText(), told(k.payer, db::Money()));
+    }
+    EXPECT_EQ(balance("260305"), db::Money());
+    // The other station's write of a centavo on a bill of 0.00 is refused too.
+    QString output;
+    EXPECT_NE(otherStation("Billing..sp_PARS_SaveAllocatedCharges 'I', '260305', '100229', 'PY', '0.01', 'E1002', 'C', 'HM801', 'H', "
+                           "'P', 'AR', '', '0045399', '0', ''",
+                           &output),
+              0);
+    EXPECT_TRUE(output.contains(told("the patient", db::Money()))) << output.toStdString();
+    EXPECT_EQ(balance("260305"), db::Money());
 }
 
 TEST_F(Allocation, ACorrectionGivesBackNoMoreThanTheStayTookFromTheDeposit)

@@ -95,9 +95,14 @@ TEST_F(LedgerRule, AClosedAdmissionTakesNoChangeOfWhatWasBilledButTakesPaymentsA
     query("Billing..sp_PARS_SaveAllocatedCharges  'I', '260301' ,  '100201', 'PY' ,  '-400','E1002',  'C', 'HA801', 'H',  "
           "'P', 'AR', '',  '0045121', '0', ''");
     EXPECT_EQ(balance("260301"), *Money::parse("2060.71"));
-    // A deposit overpays it (by 939.29): a refund gives back no more than that.
-    query("Billing..sp_PARS_SaveAllocatedCharges  'I', '260301' ,  '100201', 'PY' ,  '3000.00','E1002',  'C', 'HM801', 'H',  "
-          "'P', 'AR', '',  '0045122', '0', ''");
+    // A deposit overpays it (by 939.29): a refund gives back no more than that. An allocation takes no
+    // more than the patient still owes; the deposit paid at the cashier's may overpay.
+    expectRefused("260301",
+                  {"Billing..sp_PARS_SaveAllocatedCharges  'I', '260301' ,  '100201', 'PY' ,  '3000.00','E1002',  'C', 'HM801', 'H',  "
+                   "'P', 'AR', '',  '0045122', '0', ''"},
+                  QStringLiteral("The amount to allocate is more than the patient still owes on this bill (2,060.71)."));
+    query("INSERT INTO Billing..tbBillDailyBill (PatientType, IDNum, HospNum, RefNum, RevenueID, Amount, DrCr, Lgrp, TransDate) "
+          "VALUES ('I', '260301', '100201', 'OR-9007', 'DP', 3000, 'C', 'S', '2026-03-16 08:00:00')");
     issuedVoucher(99);
     query("Billing..sp_Billing_Save_Refund_Voucher '00000099B', '260301', '100201', 300, 'A', '', '', 0, 'JOSE DELA CRUZ', 'SELF', 'E1002'");
     query("BILLING..sp_PARS_SaveCharges  'I', '260301' ,  '100201', '00000099B', 'RV' ,  '', '1', '300',  'E1002', '',  'D', '', '', ''");
@@ -127,7 +132,7 @@ TEST_F(LedgerRule, AClosedVisitTakesNoChangeOfWhatWasBilledButTakesPayments)
     expectRefused("260452B", writers, kBilled);
     const Money owed = balance("260452B");
     query("Billing..sp_PARS_SaveAllocatedCharges  'O', '260452B' ,  '100229', 'PY' ,  '500.00','E1002',  'C', 'HM801', 'H',  "
-          "'P', 'AR', '',  '0045301', '0', 'C0001'");
+          "'P', 'AR', '',  '0045121', '0', ''");
     EXPECT_EQ(balance("260452B"), owed - Money::fromInt(500));
 }
 

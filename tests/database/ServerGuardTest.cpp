@@ -237,6 +237,19 @@ TEST(ServerGuard, BothGuardsGiveTheSameAnswerToEachWrite)
         {"an allocation of a closed bill corrected within what it settled",
          {deposit.arg("260315", "PY", "500.00"), deposit.arg("", "AI", "500.00"), deposit.arg("260315", "PY", "-400")},
          {}, "260315", "11030.71", "11430.71", {settled}},
+        // An allocation no more than its payer still owes: the patient's own deposit the balance less
+        // what the payers owe; a company's remittance its own shares still owed (260332: none of
+        // INTELLICARE's left, beside MAXICARE's on the same stay).
+        {"an allocation of a deposit above what the patient still owes",
+         {"Billing..sp_PARS_SaveAllocatedCharges 'I', '260301', '100201', 'PY', '2660.72', 'E1002', 'C', 'HM801', 'H', 'P', 'AR', '', '0045121', "
+          "'0', ''"},
+         QStringLiteral("The amount to allocate is more than the patient still owes on this bill (2,660.71)."), "260301", "2660.71",
+         "2660.71", {"CROSS APPLY \\(SELECT dbo\\.fn_PayerStillOwes\\(a\\.IDNum, a\\.AccountNum\\) AS Units\\) o\\s+WHERE o\\.Units < 0"}},
+        {"an allocation of a remittance above its account's shares still owed",
+         {"Billing..sp_PARS_SaveAllocatedCharges 'I', '260332', '100418', 'PY', '0.01', 'E1002', 'C', 'HM801', 'H', 'P', 'AR', '', '0045302', "
+          "'0', 'H0002'"},
+         QStringLiteral("The amount to allocate is more than account H0002 still owes on this bill (0.00)."), "260332", "-34279.29",
+         "-34279.29", {"RETURN ISNULL\\(\\(SELECT p\\.Owed FROM @Payers p WHERE p\\.AccountNum = @AccountNum\\), 0\\)"}},
         {"a correction under an O.R. that settled nothing on the closed bill",
          {"BILLING..sp_PARS_SaveCharges 'I', '260315', '100299', 'OR-FAKE', 'PY', '', 1, -50000, 'E1002', '', 'C'"},
          capped, "260315", "11530.71", "11530.71", {settled}},

@@ -50,13 +50,14 @@ const Line kLines[] = {
     {"2027-06-11 09:00:00", "PHIC1", "PC", "RB", "500.00", "C", "D"},
     {"2027-06-11 10:00:00", "OR2701", "PY", "", "3000.00", "C", "S"},
     {"2027-06-11 10:00:00", "DP2701", "DP", "", "100.00", "C", "S"},
-    {"2027-06-11 10:00:00", "AL2701", "HM801", "", "50.00", "C", "S"},
 };
-// Posted once the voucher stands: the refunds and a late charge.
+// Posted once the voucher stands: the refunds and a late charge; then the allocation, which takes no
+// more than the patient still owes (150.00 by then).
 const Line kLaterLines[] = {
     {"2027-06-12 08:00:00", "00027001B", "RV", "", "400.00", "D", "H"},
     {"2027-06-12 08:00:00", "MR2701", "99", "", "50.00", "D", "H"},
     {"2027-06-12 09:00:00", "CS3", "LB", "CBC", "100.00", "D", "H"},
+    {"2027-06-11 10:00:00", "AL2701", "HM801", "", "50.00", "C", "S"},
 };
 
 class LedgerKindsInReports : public ::testing::Test {

@@ -134,6 +134,15 @@ TEST(AccountsScenario, ARemittanceAllocatedToABillMovesTheLedgerAndTheStatementA
 {
     AccountsDay day;
     auto &prompter = day.prompter;
+    // SAN MIGUEL's remittance pays its share: an operation of 60,000.00 it holds whole (it allocated
+    // 10,000.00 before).
+    day.db().execute(db::Statement(
+        "insert into Billing..tbBillDailyBill (PatientType, IDNum, HospNum, RefNum, RevenueID, Description, Quantity, Amount, DrCr, Lgrp, "
+        "TransDate) values ('I', '260305', '100229', 'C9305', 'OR', 'OPERATING ROOM', 1, 60000, 'D', 'H', '2026-03-14 09:00:00')"));
+    day.db().execute(db::Statement(
+        "insert into Billing..tbBillHMOCharges (IDNum, RevenueID, ItemID, RefNum, PrimaryAccount, SecondaryAccount, PrimaryAmount, "
+        "SecondaryAmount, PrimaryInCost, SecondaryInCost, UserID, TransDate) values ('260305', 'OR', '', '', 'C0001', '', 60000, 0, 0, 0, "
+        "'E1002', '2026-03-14 09:00:00')"));
 
     // 1. The stay's statement before: what it says is due is the ledger's balance.
     inpatient::frmInPatient *screen = day.openScreen();

@@ -702,6 +702,20 @@ TEST_F(StayAmounts, AShareTypedInEachShareWindowStaysItsPayersWhenTheStayMoves)
             testing_support::clickOn(w->optOptions.at(0));
             EXPECT_EQ(prompter.lastText(), QStringLiteral("Data successfully saved!"));
         };
+        // The row's description as the window shows it under the stay's account.
+        auto shownDescription = [&](const char *revenue, const char *item) {
+            std::unique_ptr<ShareBreakdown> w = window.make();
+            w->setAdmissionNumber(id);
+            w->setHospNumber(QStringLiteral("100236"));
+            w->setAccountNum(window.toolbar ? QString() : QStringLiteral("H0002"));
+            w->setAccountName(window.toolbar ? QString() : QStringLiteral("H0002"));
+            EXPECT_TRUE(testing_support::activate(w.get()));
+            const grid::ctlGrid *g = w->grdHospCharges;
+            for (int r = 1; r < g->Rows(); ++r)
+                if (g->GetText(r, 0) == QLatin1String(revenue) && (!window.perItem || g->GetText(r, 2) == QLatin1String(item)))
+                    return g->GetText(r, 1);
+            return QStringLiteral("<no row>");
+        };
         save(QStringLiteral("H0001"), QStringLiteral("100"));
         EXPECT_EQ(storedAccount(), QStringLiteral("H0001"));
 
@@ -766,6 +780,10 @@ TEST_F(StayAmounts, AShareTypedInEachShareWindowStaysItsPayersWhenTheStayMoves)
                 expectEveryFormIsTheLedgers(id, in);
             };
             expectPayers(100, 200, "two payers");
+            // Reopened under INTELLICARE, the window names MAXICARE on MAXICARE's share; its own
+            // share's row names nobody.
+            EXPECT_TRUE(shownDescription("CS", "CS002").endsWith(QStringLiteral(" - MAXICARE HEALTHCARE CORPORATION'S SHARE"))) << shownDescription("CS", "CS002").toStdString();
+            EXPECT_FALSE(shownDescription("LB", "LB001").contains(QStringLiteral("SHARE"))) << shownDescription("LB", "LB001").toStdString();
             if (QLatin1String(window.name) == QLatin1String("two companies")) {
                 creditHMO(c, "260306", "100236", "H0002", 200);
                 expectPayers(100, 0, "INTELLICARE paid its whole share");
@@ -774,9 +792,14 @@ TEST_F(StayAmounts, AShareTypedInEachShareWindowStaysItsPayersWhenTheStayMoves)
             }
         }
 
-        // Saved again under the stay's new account with nothing typed: the share stays MAXICARE's.
+        // Saved again under the stay's new account with nothing typed: the share stays MAXICARE's,
+        // its description as it was.
         save(QStringLiteral("H0002"), QString());
         EXPECT_EQ(storedAccount(), QStringLiteral("H0001"));
+        EXPECT_EQ(c.execute(db::Statement("select count(*) from Billing..tbBillHMOCharges where IDNum = ? and Description like '%SHARE%'").arg(id))
+                      .value(0)
+                      .toInt(),
+                  0);
     }
 }
 
@@ -1082,8 +1105,8 @@ void PrintTo(const LOARow &r, std::ostream *os)
 }
 
 // The LOA Monitoring Report of every demo stay and of the stays the program's procedures changed,
-// in-patients and out-patients: one row per HMO or company of a stay (its own account, and the
-// second HMO of its shares) with the LOA recorded for the stay, what the stay was sold (no refund),
+// in-patients and out-patients: one row per HMO or company of a stay (its own account, and every
+// other account its shares name) with the LOA recorded for the stay, what the stay was sold (no refund),
 // that HMO's share (what the ledger credited it and what it still owes) and what the patient has
 // left, as the statements print them; its TOTAL counts each stay once.
 TEST_F(StayAmounts, TheLOAReportShowsEachHMOsShareOfAStayAsTheStatementsDoAndCountsAStayOnce)
@@ -1121,20 +1144,39 @@ TEST_F(StayAmounts, TheLOAReportShowsEachHMOsShareOfAStayAsTheStatementsDoAndCou
         for (; !stays.eof(); stays.moveNext()) {
             const QString id = stays.text(QStringLiteral("IDNum"));
             const QString account = stays.text(QStringLiteral("AccountNum"));
-            const HMOPart first = hmoPart(c, id, 1);
-            const HMOPart second = hmoPart(c, id, 2);
-            const Money sold = Money::fromVariant(scalar(QStringLiteral("select IsNull(sum(Amount), 0) from Billing..vwBillSaleLines where IDNum = '%1'").arg(id)));
-            const Money patient = core::stayAmounts(c, id).due() - first.owed() - second.owed();
-            const bool company = scalar(QStringLiteral("select count(*) from Build_File..tbCoCompany where AccountNum = '%1'").arg(account)).toInt() > 0;
-            if (!account.isEmpty() && company) {
-                const Money letter = stays.money(QStringLiteral("LOAAmount"));
-                expected[account + u'/' + id] = {letter, sold, first.credited + first.owed(), patient};
-                loa += letter;
-                shares += first.credited + first.owed();
+            // Each account's shares of the stay, whatever their slot: what it was credited and still owes.
+            QMap<QString, Money> byAccount;
+            Money owedByAll;
+            for (const HMOPart &p : hmoParts(c, id)) {
+                owedByAll += p.owed();
+                if (!p.account.isEmpty())
+                    byAccount[p.account] += p.credited + p.owed();
             }
-            if (!second.account.isEmpty()) {
-                expected[second.account + u'/' + id] = {Money(), sold, second.credited + second.owed(), patient};
-                shares += second.credited + second.owed();
+            const Money sold = Money::fromVariant(scalar(QStringLiteral("select IsNull(sum(Amount), 0) from Billing..vwBillSaleLines where IDNum = '%1'").arg(id)));
+            const Money patient = core::stayAmounts(c, id).due() - owedByAll;
+            const auto company = [&](const QString &a) {
+                return !a.isEmpty() && scalar(QStringLiteral("select count(*) from Build_File..tbCoCompany where AccountNum = '%1'").arg(a)).toInt() > 0;
+            };
+            bool listed = false;
+            if (company(account)) {
+                const Money letter = stays.money(QStringLiteral("LOAAmount"));
+                // Without shares of its own: its credits (those naming no account are the bill's).
+                const Money own = byAccount.contains(account)
+                    ? byAccount.value(account)
+                    : Money::fromVariant(scalar(QStringLiteral("select IsNull(sum(Amount), 0) from Billing..tbBillDailyBill where IDNum = '%1' "
+                                                               "and RevenueID = 'HM' and DrCr = 'C' and Lgrp <> 'S' and IsNull(AccountNum, '') in ('', '%2')")
+                                                    .arg(id, account)));
+                expected[account + u'/' + id] = {letter, sold, own, patient};
+                loa += letter;
+                shares += own;
+                listed = true;
+            }
+            for (auto other = byAccount.cbegin(); other != byAccount.cend(); ++other) {
+                if (other.key() == account || !company(other.key()))
+                    continue;
+                expected[other.key() + u'/' + id] = {Money(), sold, other.value(), patient};
+                shares += other.value();
+                listed = true;
             }
             // Every other company that credited the stay: its credits, on a row of its own.
             const QMap<QString, Money> others = otherCredits(c, id);
@@ -1142,7 +1184,7 @@ TEST_F(StayAmounts, TheLOAReportShowsEachHMOsShareOfAStayAsTheStatementsDoAndCou
                 expected[other.key() + u'/' + id] = {Money(), sold, other.value(), patient};
                 shares += other.value();
             }
-            if ((!account.isEmpty() && company) || !second.account.isEmpty() || !others.isEmpty()) {
+            if (listed || !others.isEmpty()) {
                 charges += sold;
                 excess += patient;
             }
@@ -1175,6 +1217,27 @@ TEST_F(StayAmounts, TheLOAReportShowsEachHMOsShareOfAStayAsTheStatementsDoAndCou
     // The demo's ledger-credited room shares.
     for (const char *key : {"H0004/260320", "H0002/260326", "H0004/260332"})
         EXPECT_EQ(after.value(QLatin1String(key)).share, Money::fromInt(8000)) << key;
+
+    // 260306's first shares naming two accounts: CENTRAL SUPPLY 100.00 typed under MAXICARE (H0001),
+    // LABORATORY 200.00 under INTELLICARE (H0002) once the stay moved to it, and MAXICARE's credit of
+    // 40.00. Each account is listed with its own: INTELLICARE (the stay's) 200.00, MAXICARE 40.00
+    // credited and 60.00 owed; the patient's part is the balance less the 260.00 still owed.
+    c.execute(db::Statement("Billing..sp_Billing_UpdateAccountNum '260306', 'H0001', 'E1002'"));
+    c.execute(db::Statement("insert into Billing..tbBillHMOCharges (IDNum, RevenueID, ItemID, RefNum, PrimaryAccount, SecondaryAccount, "
+                            "PrimaryAmount, SecondaryAmount, PrimaryInCost, SecondaryInCost, UserID, TransDate) values "
+                            "('260306', 'CS', '', '', 'H0001', '', 100, 0, 0, 0, 'E1002', '2026-03-10 08:00:00')"));
+    c.execute(db::Statement("Billing..sp_Billing_UpdateAccountNum '260306', 'H0002', 'E1002'"));
+    c.execute(db::Statement("insert into Billing..tbBillHMOCharges (IDNum, RevenueID, ItemID, RefNum, PrimaryAccount, SecondaryAccount, "
+                            "PrimaryAmount, SecondaryAmount, PrimaryInCost, SecondaryInCost, UserID, TransDate) values "
+                            "('260306', 'LB', '', '', 'H0002', '', 200, 0, 0, 0, 'E1002', '2026-03-10 09:00:00')"));
+    creditHMO(c, "260306", "100236", "H0001", 40);
+    const QMap<QString, LOARow> twoPayers = rows("I");
+    const Money balance = Money::fromVariant(scalar("select Balance from Billing..vwBillBalance where IDNum = '260306'"));
+    EXPECT_EQ(twoPayers.value(QStringLiteral("H0002/260306")).share, Money::fromInt(200));
+    EXPECT_EQ(twoPayers.value(QStringLiteral("H0001/260306")).share, Money::fromInt(100));
+    for (const char *key : {"H0002/260306", "H0001/260306"})
+        EXPECT_EQ(twoPayers.value(QLatin1String(key)).excess, balance - Money::fromInt(260)) << key;
+    EXPECT_EQ(twoPayers.value(QStringLiteral("H0002/260306")).charges, twoPayers.value(QStringLiteral("H0001/260306")).charges);
 }
 
 } // namespace
