@@ -223,7 +223,8 @@ GO
 -- it paid beyond that). A company or HMO account: its shares still owed (fn_BillHMOShares: its
 -- shares less its credits, by slot and account; a share naming no account is the stay's account's)
 -- less what it allocated to the stay, its corrections counting. The patient (no account): the
--- balance less what every payer still owes. The balance is read from the lines (the trigger that
+-- balance less what every payer still owes; the account the stay is charged to, the balance less what
+-- every other payer still owes. The balance is read from the lines (the trigger that
 -- asks runs after an insert, in no set order with the kept balance's).
 CREATE OR ALTER FUNCTION dbo.fn_PayerStillOwes (@IDNum VARCHAR(15), @AccountNum VARCHAR(15))
 RETURNS BIGINT
@@ -245,9 +246,10 @@ BEGIN
              WHERE L.IDNum = @IDNum AND L.RevenueID IN ('HM801', 'HA801') AND L.Lgrp = 'S' AND ISNULL(L.AccountNum, '') <> ''
              GROUP BY L.AccountNum) a ON a.AccountNum = p.AccountNum
      WHERE p.AccountNum <> '';
-    IF ISNULL(@AccountNum, '') = ''
+    IF ISNULL(@AccountNum, '') = '' OR @AccountNum = @Stay
         RETURN ISNULL((SELECT SUM(u.DueUnits) FROM dbo.vwBillLineUnits u WHERE u.IDNum = @IDNum), 0)
-               - ISNULL((SELECT SUM(CASE WHEN p.Owed - p.Allocated > 0 THEN p.Owed - p.Allocated ELSE 0 END) FROM @Payers p), 0);
+               - ISNULL((SELECT SUM(CASE WHEN p.Owed - p.Allocated > 0 THEN p.Owed - p.Allocated ELSE 0 END) FROM @Payers p
+                          WHERE ISNULL(@AccountNum, '') = '' OR p.AccountNum <> @AccountNum), 0);
     RETURN ISNULL((SELECT p.Owed FROM @Payers p WHERE p.AccountNum = @AccountNum), 0)
            - ISNULL((SELECT CAST(ROUND(SUM(L.Amount) * 10000, 0) AS BIGINT)
                        FROM dbo.tbBillDailyBill L

@@ -320,7 +320,9 @@ TEST_F(Allocation, NoAllocationToABillWhoseDiscountIsStale)
 TEST_F(Allocation, NoAllocationAboveWhatItsPayerStillOwes)
 {
     // INTELLICARE holds 5,000.00 of a delivery on the stay beside SAN MIGUEL; SAN MIGUEL paid 20,000.00
-    // of its 60,000.00 at the cashier's (it allocated 10,000.00 before): it still owes 30,000.00.
+    // of its 60,000.00 at the cashier's (it allocated 10,000.00 before): it still owes 30,000.00. The
+    // patient pays the balance less that and INTELLICARE's; then SAN MIGUEL, the stay's own account,
+    // the balance less INTELLICARE's.
     query("INSERT INTO Billing..tbBillDailyBill (PatientType, IDNum, HospNum, RefNum, RevenueID, Description, Quantity, Amount, DrCr, "
           "Lgrp, TransDate) VALUES ('I', '260305', '100229', 'C9306', 'DR', 'DELIVERY ROOM', 1, 5000, 'D', 'H', '2026-03-14 10:00:00')");
     query("INSERT INTO Billing..tbBillHMOCharges (IDNum, RevenueID, ItemID, RefNum, PrimaryAccount, SecondaryAccount, PrimaryAmount, "
@@ -339,16 +341,17 @@ TEST_F(Allocation, NoAllocationAboveWhatItsPayerStillOwes)
     const db::Money cent = *db::Money::parse("0.01");
     const struct {
         const char *orNumber, *account, *payer;
-        db::Money owes;  // by hand; the patient's: the balance less what the payers still owe
+        db::Money owes;  // by hand: what INTELLICARE still owes; the balance less what the others still owe
+        bool ofTheBalance;
     } cases[] = {
-        {"0045301", "C0001", "account C0001", db::Money::fromInt(30000)},
-        {"0045399", "", "the patient", db::Money::fromInt(-5000)},
-        {"0045302", "H0002", "account H0002", db::Money::fromInt(5000)},
-        {"0045399", "", "the patient", db::Money()},
+        {"0045399", "", "the patient", db::Money::fromInt(-35000), true},
+        {"0045301", "C0001", "account C0001", db::Money::fromInt(-5000), true},  // the stay's own account
+        {"0045302", "H0002", "account H0002", db::Money::fromInt(5000), false},
+        {"0045399", "", "the patient", db::Money(), true},
     };
     for (const auto &k : cases) {
         SCOPED_TRACE(k.orNumber);
-        const db::Money owes = *k.account ? k.owes : balance("260305") + k.owes;
+        const db::Money owes = k.ofTheBalance ? balance("260305") + k.owes : k.owes;
         const db::Money left = remaining(QLatin1String(k.orNumber));
         const db::Money owed = balance("260305");
         const int before = ledgerLines(QLatin1String(k.orNumber));
@@ -373,6 +376,28 @@ TEST_F(Allocation, NoAllocationAboveWhatItsPayerStillOwes)
                            &output),
               0);
     EXPECT_TRUE(output.contains(told("the patient", db::Money()))) << output.toStdString();
+    EXPECT_EQ(balance("260305"), db::Money());
+}
+
+// The company a stay is charged to pays its bill whether or not shares were typed: its remittance
+// takes the balance less what the other payers still owe, and no more.
+TEST_F(Allocation, TheStaysOwnCompanyPaysItsBillWithoutAShareTyped)
+{
+    query("DELETE FROM Billing..tbBillHMOCharges WHERE IDNum = '260305' AND PrimaryAccount = 'C0001'");
+    query("INSERT INTO Billing..tbBillDailyBill (PatientType, IDNum, HospNum, RefNum, RevenueID, Description, Quantity, Amount, DrCr, "
+          "Lgrp, TransDate, AccountNum) VALUES ('I', '260305', '100229', 'HM9307', 'HM', 'SAN MIGUEL', 1, 50000, 'C', 'H', "
+          "'2026-03-15 10:00:00', 'C0001')");
+    const db::Money owed = balance("260305");
+    ASSERT_GT(owed, db::Money());
+    ASSERT_LT(owed, remaining("0045301"));
+    const auto twoPlaces = [](const db::Money &m) { return core::formatNumber(m, QStringLiteral("0.00")); };
+    auto w = openDialog();
+    save(*w, twoPlaces(owed + *db::Money::parse("0.01")));
+    EXPECT_EQ(prompter.lastText(), QStringLiteral("The amount to allocate is more than account C0001 still owes on this bill (%1).")
+                                       .arg(core::formatNumber(owed, QStringLiteral("#,##0.00"))));
+    EXPECT_EQ(balance("260305"), owed);
+    save(*w, twoPlaces(owed));
+    EXPECT_EQ(prompter.lastText(), "Data has been successfully saved!");
     EXPECT_EQ(balance("260305"), db::Money());
 }
 
