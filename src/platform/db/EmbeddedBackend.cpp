@@ -54,6 +54,9 @@ constexpr qint64 kBusyWaitMs = 30000;
 
 bool isBusy(int rc) { return (rc & 0xff) == SQLITE_BUSY || (rc & 0xff) == SQLITE_LOCKED; }
 
+// How long a long read's statement waits, at most, for another station's save to commit first.
+constexpr qint64 kGiveWayMs = 100;
+
 // Procedures and functions calling each other nest at most as deep as on the server.
 constexpr int kMaxRoutineNesting = 32;
 const QString kNestingExceeded = QStringLiteral("Maximum stored procedure, function, trigger, or view nesting level exceeded (limit 32).");
@@ -517,8 +520,41 @@ void EmbeddedBackend::bind(sqlite3_stmt *st, int index, const SqlValue &value)
         fail(rc);
 }
 
+bool EmbeddedBackend::anotherStationSaving() const
+{
+    for (int i = 0; const char *name = sqlite3_db_name(m_db, i); ++i) {
+        sqlite3_file *file = nullptr;
+        int held = 0;
+        if (sqlite3_file_control(m_db, name, SQLITE_FCNTL_FILE_POINTER, &file) == SQLITE_OK && file && file->pMethods
+            && file->pMethods->xCheckReservedLock(file, &held) == SQLITE_OK && held)
+            return true;
+    }
+    return false;
+}
+
+void EmbeddedBackend::giveWayToSaves()
+{
+    // A save holding a file's write lock commits only once no read is open on the file: a report's
+    // step begun now would make it wait for the whole step, and every station queued behind it.
+    if (m_timeoutMs != 0 || !sqlite3_get_autocommit(m_db))
+        return;
+    QElapsedTimer waited;
+    waited.start();
+    while (anotherStationSaving() && waited.elapsed() < kGiveWayMs) {
+        // The window waiting for the read is served meanwhile; its Cancel ends the giving way (the
+        // statement's own progress hears it again).
+        if (m_wait && (waited.elapsed() == 0 || m_waitClock.elapsed() >= kWaitIntervalMs)) {
+            m_waitClock.start();
+            if (!m_wait())
+                return;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+}
+
 Recordset EmbeddedBackend::stepAll(sqlite3_stmt *st, bool kept)
 {
+    giveWayToSaves();
     Recordset::Builder builder;
     // The columns are read after the first step: a statement prepared before another connection
     // changed the table is prepared again there, and may then have other columns.
@@ -987,6 +1023,7 @@ void EmbeddedBackend::stepInBatches(sqlite3_stmt *st, int firstBatchRows, int ba
 {
     batchRows = std::max(1, batchRows);
     int limit = firstBatchRows > 0 ? firstBatchRows : batchRows;
+    giveWayToSaves();
     int rc = sqlite3_step(st);
     const int columns = sqlite3_column_count(st);
     std::shared_ptr<const Recordset::Columns> table;

@@ -148,6 +148,10 @@ private:
     void bindArguments(sqlite3_stmt *st, const QVector<int> &indexes, const QVector<SqlValue> &arguments);
     // `kept`: the statement stays prepared for later runs, so its column table is kept with it.
     Recordset stepAll(sqlite3_stmt *st, bool kept = false);
+    // A long read's statement begun outside a transaction first lets a save under way on another
+    // connection commit (up to kGiveWayMs).
+    void giveWayToSaves();
+    bool anotherStationSaving() const;
     // Steps a bound statement to its end, handing its rows over in batches.
     void stepInBatches(sqlite3_stmt *st, int firstBatchRows, int batchRows, const std::function<void(const Recordset &)> &batch);
     // A procedure call stepped in batches when its body is one statement that changes nothing; false

@@ -328,6 +328,34 @@ TEST_F(EmbeddedBackend, WritingOnlyTheConnectionsOwnTableTakesNoWriteLockOfTheFi
     EXPECT_EQ(db->execute(Statement("select Remarks from Billing..tbNote")).value(0).toString(), QStringLiteral("here"));
 }
 
+// A report's step begun while another station's save holds the write lock lets that save commit
+// first (its commit would wait for the whole step, and every station behind it), the window served
+// meanwhile; a save left open holds the report up for a moment only.
+TEST_F(EmbeddedBackend, ALongReadLetsAnotherStationsSaveCommitFirst)
+{
+    auto other = db::Connection::open(db::DatabaseSettings::embedded(db.folder()));
+    other->beginTrans();
+    other->execute(Statement("insert into Patient_Data..tbFixture values ('H2', 'Reyes')"));
+    int served = 0;
+    {
+        db::Connection::LongRead read(db.connection(), [&] {
+            if (served++ == 0)
+                other->commitTrans();
+            return true;
+        });
+        EXPECT_EQ(count("select count(*) from Patient_Data..tbFixture"), 2);
+    }
+    EXPECT_GE(served, 1);
+
+    other->beginTrans();
+    other->execute(Statement("insert into Patient_Data..tbFixture values ('H3', 'Cruz')"));
+    {
+        db::Connection::LongRead read(db.connection());
+        EXPECT_EQ(count("select count(*) from Patient_Data..tbFixture"), 2);
+    }
+    other->rollbackTrans();
+}
+
 // A temporary table's text column declared with the database's comparison, or with none, sorts and
 // groups as the files' columns do (capitals and small letters alike).
 TEST_F(EmbeddedBackend, ATemporaryColumnOfTheDatabasesCollationComparesAsTheFilesDo)
