@@ -222,11 +222,16 @@ int compareServerText(void *, int lenA, const void *a, int lenB, const void *b)
             continue;
         if ((ca | cb) & 0x80) {
             // Beyond ASCII: the rest in capitals as Unicode text, so that "ñ" meets "Ñ" (and every
-            // accented letter its capital) and the order agrees with the ASCII capitals above.
+            // accented letter its capital) and the order agrees with the ASCII capitals above; "Ñ" is
+            // the letter after "N", before "O", as the server sorts it.
             const QString sa = QString::fromUtf8(reinterpret_cast<const char *>(pa + i), lenA - i).toUpper();
             const QString sb = QString::fromUtf8(reinterpret_cast<const char *>(pb + i), lenB - i).toUpper();
-            const int r = sa.compare(sb, Qt::CaseSensitive);
-            return r < 0 ? -1 : (r > 0 ? 1 : 0);
+            const auto weight = [](QChar c) { return c == QChar(0xD1) ? 2 * int('N') + 1 : 2 * int(c.unicode()); };
+            const qsizetype m = std::min(sa.size(), sb.size());
+            for (qsizetype k = 0; k < m; ++k)
+                if (const int wa = weight(sa[k]), wb = weight(sb[k]); wa != wb)
+                    return wa < wb ? -1 : 1;
+            return sa.size() == sb.size() ? 0 : (sa.size() < sb.size() ? -1 : 1);
         }
         if (ca >= 'a' && ca <= 'z')
             ca -= 32;

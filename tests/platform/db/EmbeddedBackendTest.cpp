@@ -174,8 +174,22 @@ TEST_F(EmbeddedBackend, LongTextsCompareAsTheServerDoes)
     QStringList order;
     for (; !rs.eof(); rs.moveNext())
         order.push_back(rs.text("HospNum"));
-    EXPECT_EQ(order, (QStringList{QStringLiteral("abcdefgh"), QStringLiteral("ABCDEFGHA"), QStringLiteral("abcdefghz"),
-                                  QStringLiteral("ABCDEFGH_"), QStringLiteral("ABCDEFGHÑ")}));
+    EXPECT_EQ(order, (QStringList{QStringLiteral("abcdefgh"), QStringLiteral("ABCDEFGHA"), QStringLiteral("ABCDEFGHÑ"),
+                                  QStringLiteral("abcdefghz"), QStringLiteral("ABCDEFGH_")}));
+
+    // "Ñ" is the letter after "N", before "O", in either case, as on the server.
+    db->execute(Statement("DELETE FROM Patient_Data..tbFixture"));
+    const QStringList spanish = {QStringLiteral("PEZ"), QStringLiteral("peña"), QStringLiteral("PEO"), QStringLiteral("PENZ"),
+                                 QStringLiteral("PEÑAFLOR"), QStringLiteral("PENA"), QStringLiteral("NUÑEZ"), QStringLiteral("nuo")};
+    for (const QString &name : spanish)
+        db->execute(Statement("INSERT INTO Patient_Data..tbFixture VALUES (?, ?)").arg(name).arg(name));
+    rs = db->execute(Statement("select HospNum from Patient_Data..tbFixture order by HospNum"));
+    order.clear();
+    for (; !rs.eof(); rs.moveNext())
+        order.push_back(rs.text("HospNum"));
+    EXPECT_EQ(order, (QStringList{QStringLiteral("NUÑEZ"), QStringLiteral("nuo"), QStringLiteral("PENA"), QStringLiteral("PENZ"),
+                                  QStringLiteral("peña"), QStringLiteral("PEÑAFLOR"), QStringLiteral("PEO"), QStringLiteral("PEZ")}));
+    EXPECT_EQ(count("select count(*) from Patient_Data..tbFixture where HospNum > 'PENZZ' and HospNum < 'PEO'"), 2);
 
     // The same order after a letter beyond ASCII, whatever its case: an index on names stays sorted.
     db->execute(Statement("DELETE FROM Patient_Data..tbFixture"));
