@@ -10,7 +10,7 @@
 // every key), the baseline.
 // Goal: no save waits more than about a second.
 //
-// With BENCH_SAVEWAIT_STATIONS (counts, e.g. "0,8") each definition also runs beside that many
+// With BENCH_SAVEWAIT_STATIONS (counts up to 10, e.g. "0,8") each definition also runs beside that many
 // stations (Stations/<name>/<count>x<every>ms), each a process of its own on its own connection,
 // saving through the program's procedures as a clerk does, one save every BENCH_SAVEWAIT_EVERY ms
 // (e.g. "5000,500"; each station starts at a random point of its first interval, a save that comes
