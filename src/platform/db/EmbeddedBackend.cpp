@@ -543,12 +543,24 @@ void EmbeddedBackend::giveWayToSaves()
     // step begun now would make it wait for the whole step, and every station queued behind it.
     if (m_timeoutMs != 0 || !sqlite3_get_autocommit(m_db))
         return;
+    if (!anotherStationSaving()) {
+        m_writerHeldLong = false;
+        return;
+    }
+    // A write lock held past the bound is not a save about to commit (an import, an upgrade): the
+    // read does not wait behind it again until it is let go.
+    if (m_writerHeldLong)
+        return;
     QElapsedTimer waited;
     waited.start();
-    while (anotherStationSaving() && waited.elapsed() < kGiveWayMs) {
+    for (bool first = true; anotherStationSaving(); first = false) {
+        if (waited.elapsed() >= kGiveWayMs) {
+            m_writerHeldLong = true;
+            return;
+        }
         // The window waiting for the read is served meanwhile; its Cancel ends the giving way (the
         // statement's own progress hears it again).
-        if (m_wait && (waited.elapsed() == 0 || m_waitClock.elapsed() >= kWaitIntervalMs)) {
+        if (m_wait && (first || m_waitClock.elapsed() >= kWaitIntervalMs)) {
             m_waitClock.start();
             if (!m_wait())
                 return;

@@ -254,6 +254,7 @@ private:
     bool m_cancelled = false;
     QElapsedTimer m_busyClock;
     bool m_noBusyWait = false;
+    bool m_writerHeldLong = false;  // the last giving way waited out its bound
     // execute() calls under way (the program's statements), schema work allowed, and why the
     // authorizer refused the statement under way (taken by fail()).
     int m_programStatements = 0;

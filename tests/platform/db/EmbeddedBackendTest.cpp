@@ -333,7 +333,7 @@ TEST_F(EmbeddedBackend, WritingOnlyTheConnectionsOwnTableTakesNoWriteLockOfTheFi
 
 // A report's step begun while another station's save holds the write lock lets that save commit
 // first (its commit would wait for the whole step, and every station behind it), the window served
-// meanwhile; a save left open holds the report up for a moment only.
+// meanwhile; a write lock left open holds the report up for a moment once.
 TEST_F(EmbeddedBackend, ALongReadLetsAnotherStationsSaveCommitFirst)
 {
     auto other = db::Connection::open(db::DatabaseSettings::embedded(db.folder()));
@@ -350,11 +350,14 @@ TEST_F(EmbeddedBackend, ALongReadLetsAnotherStationsSaveCommitFirst)
     }
     EXPECT_GE(served, 1);
 
+    // Left open past the bound, it is taken for no save about to commit: the next read does not wait.
     other->beginTrans();
     other->execute(Statement("insert into Patient_Data..tbFixture values ('H3', 'Cruz')"));
-    {
-        db::Connection::LongRead read(db.connection());
+    for (const int waits : {1, 0}) {
+        served = 0;
+        db::Connection::LongRead read(db.connection(), [&] { return ++served > 0; });
         EXPECT_EQ(count("select count(*) from Patient_Data..tbFixture"), 2);
+        EXPECT_EQ(served > 0, waits == 1);
     }
     other->rollbackTrans();
 }
