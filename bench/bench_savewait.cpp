@@ -10,6 +10,19 @@
 // every key), the baseline.
 // Goal: no save waits more than about a second.
 //
+// With BENCH_SAVEWAIT_STATIONS (counts up to 10, e.g. "0,8") each definition also runs beside that many
+// stations (Stations/<name>/<count>x<every>ms), each a process of its own on its own connection,
+// saving through the program's procedures as a clerk does, one save every BENCH_SAVEWAIT_EVERY ms
+// (e.g. "5000,500"; each station starts at a random point of its first interval, a save that comes
+// late runs at once): in turn an admission with twenty charge lines and a deposit of its account's
+// (its own stay, not counted), a charge slip of five lines, an adjustment, a deposit allocation, a
+// discount, close and recall, the statements the CI test counts (tests/support/SaveKinds.h).
+// `save_median_ms`, `save_p95_ms` and `save_max_ms` are what a clerk waited (the save with its commit,
+// the busy waits included) over every counted save of every station while the report filled;
+// `refused` the saves that failed (their words on stderr). With 0 stations the report fills alone.
+// `read_max_ms`, in every case, is the report's longest statement, from its first step to its end:
+// as long it held its read.
+//
 // BENCH_SAVEWAIT_PERIOD ("MM/dd/yyyy MM/dd/yyyy") sets the period of every definition whose sample
 // values hold two dates or more: the first date to its first day, the last to its last.
 //
@@ -20,6 +33,7 @@
 #include "platform/db/Connection.h"
 #include "platform/db/DbError.h"
 #include "platform/reportengine/Report.h"
+#include "support/SaveKinds.h"
 
 #include <QApplication>
 #include <QDate>
@@ -27,6 +41,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
@@ -36,7 +51,11 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <cstdio>
+#include <iostream>
 #include <memory>
+#include <random>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -157,7 +176,130 @@ struct OtherStation {
     }
 };
 
-void Fill(benchmark::State &state, const Case *c, bool whole)
+// A station of its own (bench_savewait --station FOLDER INDEX EVERY_MS): opens the folder as the
+// program does, says "ready", starts at the line "go" and saves until the next line (or the end of
+// its input); then prints one line a save: "<ms> <1 saved, 0 refused> <counted>". Its stays are
+// 91<index><cycle>, after those of its earlier runs.
+int runStation(const QString &folder, int index, int everyMs)
+{
+    db::Connection c(db::EmbeddedBackend::open(folder, db::EmbeddedBackend::OpenMode::MustExist));
+    QList<const testing_support::SaveKind *> kinds;
+    for (const testing_support::SaveKind &k : testing_support::saveKinds())
+        for (const char *wanted : {"a charge slip of five lines", "an adjustment", "a deposit allocation", "a discount", "close", "recall"})
+            if (qstrcmp(k.kind, wanted) == 0)
+                kinds << &k;
+    std::printf("ready\n");
+    std::fflush(stdout);
+    std::string line;
+    std::getline(std::cin, line);
+    std::atomic<bool> stop{false};
+    std::thread listener([&] {
+        std::string next;
+        std::getline(std::cin, next);
+        stop = true;
+    });
+    struct Wait {
+        double ms;
+        bool saved;
+        bool counted;
+    };
+    std::vector<Wait> waits;
+    std::mt19937 random(std::random_device{}());
+    auto next = std::chrono::steady_clock::now() + std::chrono::milliseconds(random() % unsigned(everyMs));
+    const QString first = QStringLiteral("91%1").arg(index);
+    const QString last = c.execute(db::Statement("SELECT max(IDNum) FROM Patient_Data..tbPatient WHERE IDNum >= ? AND IDNum <= ?")
+                                       .arg(first + QStringLiteral("0000"))
+                                       .arg(first + QStringLiteral("9999")))
+                             .value(0)
+                             .toString();
+    for (int cycle = last.isEmpty() ? 0 : last.mid(3).toInt() + 1; !stop; ++cycle) {
+        const QString stay = QStringLiteral("91%1%2").arg(index).arg(cycle, 4, 10, QLatin1Char('0'));
+        for (int k = -1; k < kinds.size() && !stop; ++k) {
+            std::this_thread::sleep_until(next);
+            next = std::max(next + std::chrono::milliseconds(everyMs), std::chrono::steady_clock::now());
+            if (stop)
+                break;
+            QElapsedTimer clock;
+            clock.start();
+            bool saved = true;
+            try {
+                if (k < 0) {
+                    testing_support::addCostStay(c, stay);
+                } else {
+                    c.beginTrans();
+                    for (const QString &statement : kinds[k]->statements)
+                        c.execute(db::Statement(statement.contains(QLatin1String("%1")) ? statement.arg(stay) : statement));
+                    c.commitTrans();
+                }
+            } catch (const db::DbError &e) {
+                while (c.transactionDepth() > 0)
+                    c.rollbackTrans();
+                saved = false;
+                std::fprintf(stderr, "station %d, stay %s, %s: %s\n", index, qPrintable(stay), k < 0 ? "admission" : kinds[k]->kind,
+                             qPrintable(e.description()));
+            }
+            waits.push_back({clock.nsecsElapsed() / 1e6, saved, k >= 0});
+        }
+    }
+    listener.join();
+    for (const Wait &w : waits)
+        std::printf("%.3f %d %d\n", w.ms, w.saved ? 1 : 0, w.counted ? 1 : 0);
+    return 0;
+}
+
+// Stations beside the report: processes running runStation.
+struct Stations {
+    std::vector<std::unique_ptr<QProcess>> processes;
+
+    void start(const QString &folder, int count, int everyMs)
+    {
+        for (int k = 0; k < count; ++k) {
+            auto p = std::make_unique<QProcess>();
+            p->setProcessChannelMode(QProcess::ForwardedErrorChannel);
+            p->start(QCoreApplication::applicationFilePath(), {QStringLiteral("--station"), folder, QString::number(k), QString::number(everyMs)});
+            processes.push_back(std::move(p));
+        }
+        for (auto &p : processes)
+            while (!p->canReadLine() && p->waitForReadyRead(600000)) {
+            }
+        for (auto &p : processes) {
+            p->readLine();
+            p->write("go\n");
+            p->waitForBytesWritten();
+        }
+    }
+
+    // Stops them; the counted saves' waits (ms) and the refused count.
+    std::vector<double> stop(int &refused)
+    {
+        std::vector<double> waits;
+        for (auto &p : processes) {
+            p->write("stop\n");
+            p->closeWriteChannel();
+        }
+        for (auto &p : processes) {
+            p->waitForFinished(600000);
+            for (const QByteArray &line : p->readAllStandardOutput().split('\n')) {
+                const QList<QByteArray> f = line.split(' ');
+                if (f.size() != 3 || f[2] != "1")
+                    continue;
+                if (f[1] == "1")
+                    waits.push_back(f[0].toDouble());
+                else
+                    ++refused;
+            }
+        }
+        std::sort(waits.begin(), waits.end());
+        return waits;
+    }
+};
+
+struct Beside {
+    int stations = -1;  // -1: the one station of the thread, saving every 100 ms
+    int everyMs = 0;
+};
+
+void Fill(benchmark::State &state, const Case *c, bool whole, Beside beside)
 {
     const QString folder = generatedHospital("BENCH_SAVEWAIT_DB", "savewait");
     connection();
@@ -166,7 +308,21 @@ void Fill(benchmark::State &state, const Case *c, bool whole)
         std::unique_ptr<reportengine::Report> report = reportengine::Report::open(c->file);
         report->setParameters(c->parameters);
         OtherStation other;
-        std::thread station([&] { other.run(folder); });
+        std::thread station;
+        Stations stations;
+        if (beside.stations < 0)
+            station = std::thread([&] { other.run(folder); });
+        else
+            stations.start(folder, beside.stations, beside.everyMs);
+        // The longest statement of the report (its read lock held as long), from its first step to its end.
+        static qint64 longestRead;
+        longestRead = 0;
+        sqlite3_trace_v2(engineHandle(connection()), SQLITE_TRACE_PROFILE,
+                         [](unsigned, void *, void *, void *ns) {
+                             longestRead = std::max(longestRead, *static_cast<qint64 *>(ns));
+                             return 0;
+                         },
+                         nullptr);
         QElapsedTimer clock;
         clock.start();
         reportengine::Document doc;
@@ -179,18 +335,34 @@ void Fill(benchmark::State &state, const Case *c, bool whole)
             failure = QString::fromUtf8(e.what());
         }
         const qint64 filled = clock.nsecsElapsed();
+        sqlite3_trace_v2(engineHandle(connection()), 0, nullptr, nullptr);
         other.stop = true;
-        station.join();
+        int refused = 0;
+        std::vector<double> waits;
+        if (station.joinable())
+            station.join();
+        else
+            waits = stations.stop(refused);
         if (!failure.isEmpty()) {
             state.SkipWithError(failure.toUtf8().constData());
             break;
         }
         state.SetIterationTime(double(filled) / 1e9);
         state.counters["rows"] = doc.dataSets.value(0).recordCount();
-        state.counters["saves"] = other.saves;
-        state.counters["refused"] = other.refused;
-        state.counters["save_max_ms"] = other.maxWaitMs;
-        state.counters["save_mean_ms"] = other.saves > 0 ? other.totalWaitMs / other.saves : 0;
+        state.counters["read_max_ms"] = double(longestRead) / 1e6;
+        if (beside.stations < 0) {
+            state.counters["saves"] = other.saves;
+            state.counters["refused"] = other.refused;
+            state.counters["save_max_ms"] = other.maxWaitMs;
+            state.counters["save_mean_ms"] = other.saves > 0 ? other.totalWaitMs / other.saves : 0;
+        } else {
+            const auto at = [&](double q) { return waits.empty() ? 0.0 : waits[std::min(waits.size() - 1, size_t(q * double(waits.size())))]; };
+            state.counters["saves"] = double(waits.size());
+            state.counters["refused"] = refused;
+            state.counters["save_median_ms"] = at(0.5);
+            state.counters["save_p95_ms"] = at(0.95);
+            state.counters["save_max_ms"] = waits.empty() ? 0.0 : waits.back();
+        }
     }
 }
 
@@ -199,14 +371,33 @@ void Fill(benchmark::State &state, const Case *c, bool whole)
 int main(int argc, char **argv)
 {
     prepareBenchEnvironment();
+    if (argc == 5 && qstrcmp(argv[1], "--station") == 0) {
+        QCoreApplication app(argc, argv);
+        return runStation(QString::fromLocal8Bit(argv[2]), std::atoi(argv[3]), std::max(1, std::atoi(argv[4])));
+    }
     QApplication app(argc, argv);
+    const auto numbers = [](const char *variable) {
+        QList<int> out;
+        for (const QString &n : qEnvironmentVariable(variable).split(QLatin1Char(','), Qt::SkipEmptyParts))
+            out << n.trimmed().toInt();
+        return out;
+    };
+    const QList<int> counts = numbers("BENCH_SAVEWAIT_STATIONS");
+    const QList<int> everyMs = qEnvironmentVariableIsSet("BENCH_SAVEWAIT_EVERY") ? numbers("BENCH_SAVEWAIT_EVERY") : QList<int>{5000};
     for (const Case &c : cases()) {
-        benchmark::RegisterBenchmark(c.name.constData(), Fill, &c, false)->Unit(benchmark::kMillisecond)->Iterations(1)->UseManualTime();
+        benchmark::RegisterBenchmark(c.name.constData(), Fill, &c, false, Beside{})->Unit(benchmark::kMillisecond)->Iterations(1)->UseManualTime();
         if (stepped(c))
-            benchmark::RegisterBenchmark((c.name + "Whole").constData(), Fill, &c, true)
+            benchmark::RegisterBenchmark((c.name + "Whole").constData(), Fill, &c, true, Beside{})
                 ->Unit(benchmark::kMillisecond)
                 ->Iterations(1)
                 ->UseManualTime();
+        for (const int count : counts)
+            for (const int every : count == 0 ? QList<int>{0} : everyMs)
+                benchmark::RegisterBenchmark(("Stations/" + c.name + "/" + QByteArray::number(count) + "x" + QByteArray::number(every) + "ms").constData(),
+                                             Fill, &c, false, Beside{count, every})
+                    ->Unit(benchmark::kMillisecond)
+                    ->Iterations(1)
+                    ->UseManualTime();
     }
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();

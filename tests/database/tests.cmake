@@ -12,6 +12,7 @@ billing_add_test(test_database
     ${CMAKE_CURRENT_LIST_DIR}/CounterUpgradeTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/KeptBalanceKindsTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/ShareAccountUpgradeTest.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/CollationUpgradeTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/DemoDataTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/DataGeneratorTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/StatementPortabilityTest.cpp

@@ -10,13 +10,12 @@
 namespace testing_support {
 
 // The stay each kind of save is made on, in a generated hospital: patient and admission 9000001,
-// account C0002, twenty charge lines and a deposit of the account's.
+// account C0002, twenty charge lines and a deposit of the account's (D9000001: D and the stay).
 inline const QString kCostStay = QStringLiteral("9000001");
 
-inline void addCostStay(db::Connection &c)
+inline void addCostStay(db::Connection &c, const QString &kStay = kCostStay)
 {
     using db::Statement;
-    const QString kStay = kCostStay;
     c.beginTrans();
     c.execute(Statement("INSERT INTO Patient_Data..tbMaster (HospNum, LastName, FirstName, MiddleName, Sex, BirthDate)"
                         " VALUES (?, 'CRUZ', 'JUAN', 'SANTOS', 'M', '1970-01-01 00:00:00')")
@@ -37,7 +36,8 @@ inline void addCostStay(db::Connection &c)
                       .arg(QLatin1String(item[1])));
     }
     c.execute(Statement("INSERT INTO Billing..tbBillDeposit (RefNum, HospNum, AccountNum, Amount, UserID, TransDate)"
-                        " VALUES ('D9000001', '', 'C0002', 50000, 'E1002', '2026-03-12 10:00:00')"));
+                        " VALUES (?, '', 'C0002', 50000, 'E1002', '2026-03-12 10:00:00')")
+                  .arg(QLatin1Char('D') + kStay));
     // The refund voucher series, so that the voucher saved below is the number it issues next.
     c.execute(Statement("UPDATE Billing..tbBillRefundVoucherNumber SET LastRVNum = 90000000"));
     c.commitTrans();
@@ -63,8 +63,8 @@ inline const QList<SaveKind> &saveKinds()
         {"an HMO share",
          {"BILLING..sp_BILLING_SaveHMO '%1', 'LB', '', 'LABORATORY', 2620, 0, 1000, 1620, 0, 'D', 'H', 0, '', 0, 'C0002', ''"}},
         {"a deposit allocation",
-         {"Billing..sp_PARS_SaveAllocatedCharges 'I', '%1', '%1', 'PY', '9000.00', 'E1002', 'C', 'HM801', 'H', 'P', 'AR', '', 'D9000001', '0', 'C0002'",
-          "Billing..sp_PARS_SaveAllocatedCharges 'I', '', '%1', 'AI', '9000.00', 'E1002', 'C', 'HA801', 'H', 'P', 'AR', 'C0002', 'D9000001', '0', "
+         {"Billing..sp_PARS_SaveAllocatedCharges 'I', '%1', '%1', 'PY', '9000.00', 'E1002', 'C', 'HM801', 'H', 'P', 'AR', '', 'D%1', '0', 'C0002'",
+          "Billing..sp_PARS_SaveAllocatedCharges 'I', '', '%1', 'AI', '9000.00', 'E1002', 'C', 'HA801', 'H', 'P', 'AR', 'C0002', 'D%1', '0', "
           "'C0002'"}},
         {"a refund voucher",
          {"UPDATE Billing..tbBillRefundVoucherNumber SET LastRVNum = 90000001",  // the number its series issues

@@ -54,6 +54,9 @@ constexpr qint64 kBusyWaitMs = 30000;
 
 bool isBusy(int rc) { return (rc & 0xff) == SQLITE_BUSY || (rc & 0xff) == SQLITE_LOCKED; }
 
+// How long a long read's statement waits, at most, for another station's save to commit first.
+constexpr qint64 kGiveWayMs = 100;
+
 // Procedures and functions calling each other nest at most as deep as on the server.
 constexpr int kMaxRoutineNesting = 32;
 const QString kNestingExceeded = QStringLiteral("Maximum stored procedure, function, trigger, or view nesting level exceeded (limit 32).");
@@ -249,11 +252,16 @@ int compareServerText(void *, int lenA, const void *a, int lenB, const void *b)
             continue;
         if ((ca | cb) & 0x80) {
             // Beyond ASCII: the rest in capitals as Unicode text, so that "ñ" meets "Ñ" (and every
-            // accented letter its capital) and the order agrees with the ASCII capitals above.
+            // accented letter its capital) and the order agrees with the ASCII capitals above; "Ñ" is
+            // the letter after "N", before "O", as the server sorts it.
             const QString sa = QString::fromUtf8(reinterpret_cast<const char *>(pa + i), lenA - i).toUpper();
             const QString sb = QString::fromUtf8(reinterpret_cast<const char *>(pb + i), lenB - i).toUpper();
-            const int r = sa.compare(sb, Qt::CaseSensitive);
-            return r < 0 ? -1 : (r > 0 ? 1 : 0);
+            const auto weight = [](QChar c) { return c == QChar(0xD1) ? 2 * int('N') + 1 : 2 * int(c.unicode()); };
+            const qsizetype m = std::min(sa.size(), sb.size());
+            for (qsizetype k = 0; k < m; ++k)
+                if (const int wa = weight(sa[k]), wb = weight(sb[k]); wa != wb)
+                    return wa < wb ? -1 : 1;
+            return sa.size() == sb.size() ? 0 : (sa.size() < sb.size() ? -1 : 1);
         }
         if (ca >= 'a' && ca <= 'z')
             ca -= 32;
@@ -547,8 +555,53 @@ void EmbeddedBackend::bind(sqlite3_stmt *st, int index, const SqlValue &value)
         fail(rc);
 }
 
+bool EmbeddedBackend::anotherStationSaving() const
+{
+    for (int i = 0; const char *name = sqlite3_db_name(m_db, i); ++i) {
+        sqlite3_file *file = nullptr;
+        int held = 0;
+        if (sqlite3_file_control(m_db, name, SQLITE_FCNTL_FILE_POINTER, &file) == SQLITE_OK && file && file->pMethods
+            && file->pMethods->xCheckReservedLock(file, &held) == SQLITE_OK && held)
+            return true;
+    }
+    return false;
+}
+
+void EmbeddedBackend::giveWayToSaves()
+{
+    // A save holding a file's write lock commits only once no read is open on the file: a report's
+    // step begun now would make it wait for the whole step, and every station queued behind it.
+    if (m_timeoutMs != 0 || !sqlite3_get_autocommit(m_db))
+        return;
+    if (!anotherStationSaving()) {
+        m_writerHeldLong = false;
+        return;
+    }
+    // A write lock held past the bound is not a save about to commit (an import, an upgrade): the
+    // read does not wait behind it again until it is let go.
+    if (m_writerHeldLong)
+        return;
+    QElapsedTimer waited;
+    waited.start();
+    for (bool first = true; anotherStationSaving(); first = false) {
+        if (waited.elapsed() >= kGiveWayMs) {
+            m_writerHeldLong = true;
+            return;
+        }
+        // The window waiting for the read is served meanwhile; its Cancel ends the giving way (the
+        // statement's own progress hears it again).
+        if (m_wait && (first || m_waitClock.elapsed() >= kWaitIntervalMs)) {
+            m_waitClock.start();
+            if (!m_wait())
+                return;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+}
+
 Recordset EmbeddedBackend::stepAll(sqlite3_stmt *st, bool kept)
 {
+    giveWayToSaves();
     Recordset::Builder builder;
     // The columns are read after the first step: a statement prepared before another connection
     // changed the table is prepared again there, and may then have other columns.
@@ -1067,6 +1120,7 @@ void EmbeddedBackend::stepInBatches(sqlite3_stmt *st, int firstBatchRows, int ba
 {
     batchRows = std::max(1, batchRows);
     int limit = firstBatchRows > 0 ? firstBatchRows : batchRows;
+    giveWayToSaves();
     int rc = sqlite3_step(st);
     const int columns = sqlite3_column_count(st);
     std::shared_ptr<const Recordset::Columns> table;

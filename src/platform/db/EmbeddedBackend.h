@@ -148,6 +148,10 @@ private:
     void bindArguments(sqlite3_stmt *st, const QVector<int> &indexes, const QVector<SqlValue> &arguments);
     // `kept`: the statement stays prepared for later runs, so its column table is kept with it.
     Recordset stepAll(sqlite3_stmt *st, bool kept = false);
+    // A long read's statement begun outside a transaction first lets a save under way on another
+    // connection commit (up to kGiveWayMs).
+    void giveWayToSaves();
+    bool anotherStationSaving() const;
     // Steps a bound statement to its end, handing its rows over in batches.
     void stepInBatches(sqlite3_stmt *st, int firstBatchRows, int batchRows, const std::function<void(const Recordset &)> &batch);
     // A procedure call stepped in batches when its body is one statement that changes nothing; false
@@ -257,6 +261,7 @@ private:
     bool m_cancelled = false;
     QElapsedTimer m_busyClock;
     bool m_noBusyWait = false;
+    bool m_writerHeldLong = false;  // the last giving way waited out its bound
     // execute() calls under way (the program's statements), schema work allowed, and why the
     // authorizer refused the statement under way (taken by fail()).
     int m_programStatements = 0;

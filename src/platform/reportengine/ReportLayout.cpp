@@ -281,7 +281,7 @@ Layout::GlyphBlock &Layout::glyphRoom(qsizetype count) const
 
 int Layout::shape(quint16 font, const QString &text) const
 {
-    QHash<QString, int> &index = m_shapeIndex[font];
+    QHash<QString, int> &index = m_shapeIndex[font].of(text);
     const auto known = index.constFind(text);
     if (known != index.cend())
         return *known;

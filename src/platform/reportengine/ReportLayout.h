@@ -11,6 +11,8 @@
 #include <QString>
 #include <QVector>
 
+#include <array>
+#include <deque>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -153,11 +155,17 @@ private:
     double m_left = 0, m_right = 0, m_top = 0, m_bottom = 0;
     std::vector<FontEntry> m_fonts;
     QHash<QString, quint16> m_fontIndex;
-    // Shaped texts, each distinct text of a font once.
-    mutable std::vector<Shape> m_shapes;
-    mutable std::vector<GlyphRun> m_runs;
+    // Shaped texts, each distinct text of a font once. Kept where nothing is moved as they grow, and
+    // looked up in parts that each grow on their own: a year's report shapes millions, and a store
+    // grown whole at once (copied, or its index built again) held the window for a tenth of a second.
+    struct ShapeIndex {
+        std::array<QHash<QString, int>, 64> parts;
+        QHash<QString, int> &of(const QString &text) { return parts[qHash(text, 0) % parts.size()]; }
+    };
+    mutable std::deque<Shape> m_shapes;
+    mutable std::deque<GlyphRun> m_runs;
     mutable std::vector<GlyphBlock> m_glyphBlocks;
-    mutable std::vector<QHash<QString, int>> m_shapeIndex;  // per font
+    mutable std::vector<ShapeIndex> m_shapeIndex;  // per font
     mutable std::vector<QRawFont> m_rawFonts;
     mutable std::vector<std::unique_ptr<QTextLayout>> m_shapers;  // per font
     mutable std::vector<std::shared_ptr<const PlainGlyphs>> m_plain;  // per font, once it has shaped enough

@@ -164,29 +164,32 @@ TEST_F(EmbeddedBackend, LongTextsCompareAsTheServerDoes)
         EXPECT_EQ(found, c.equal ? 1 : 0) << c.a << " / " << c.b;
     }
 
+    // The names alone in the table (each its own key), as its key orders them.
+    const auto sorted = [&](const QStringList &names) {
+        db->execute(Statement("DELETE FROM Patient_Data..tbFixture"));
+        for (const QString &name : names)
+            db->execute(Statement("INSERT INTO Patient_Data..tbFixture VALUES (?, ?)").arg(name).arg(name));
+        QStringList order;
+        for (auto rs = db->execute(Statement("select HospNum from Patient_Data..tbFixture order by HospNum")); !rs.eof(); rs.moveNext())
+            order.push_back(rs.text("HospNum"));
+        return order;
+    };
     // Letters fold to capitals, so '_' sorts after 'z' however long the common start.
-    db->execute(Statement("DELETE FROM Patient_Data..tbFixture"));
-    const QStringList names = {QStringLiteral("ABCDEFGH_"), QStringLiteral("abcdefghz"), QStringLiteral("ABCDEFGHA"),
-                               QStringLiteral("abcdefgh"), QStringLiteral("ABCDEFGHÑ")};
-    for (const QString &name : names)
-        db->execute(Statement("INSERT INTO Patient_Data..tbFixture VALUES (?, ?)").arg(name).arg(name));
-    auto rs = db->execute(Statement("select HospNum from Patient_Data..tbFixture order by HospNum"));
-    QStringList order;
-    for (; !rs.eof(); rs.moveNext())
-        order.push_back(rs.text("HospNum"));
-    EXPECT_EQ(order, (QStringList{QStringLiteral("abcdefgh"), QStringLiteral("ABCDEFGHA"), QStringLiteral("abcdefghz"),
-                                  QStringLiteral("ABCDEFGH_"), QStringLiteral("ABCDEFGHÑ")}));
+    EXPECT_EQ(sorted({QStringLiteral("ABCDEFGH_"), QStringLiteral("abcdefghz"), QStringLiteral("ABCDEFGHA"), QStringLiteral("abcdefgh"),
+                      QStringLiteral("ABCDEFGHÑ")}),
+              (QStringList{QStringLiteral("abcdefgh"), QStringLiteral("ABCDEFGHA"), QStringLiteral("ABCDEFGHÑ"), QStringLiteral("abcdefghz"),
+                           QStringLiteral("ABCDEFGH_")}));
+
+    // "Ñ" is the letter after "N", before "O", in either case, as on the server.
+    EXPECT_EQ(sorted({QStringLiteral("PEZ"), QStringLiteral("peña"), QStringLiteral("PEO"), QStringLiteral("PENZ"), QStringLiteral("PEÑAFLOR"),
+                      QStringLiteral("PENA"), QStringLiteral("NUÑEZ"), QStringLiteral("nuo")}),
+              (QStringList{QStringLiteral("NUÑEZ"), QStringLiteral("nuo"), QStringLiteral("PENA"), QStringLiteral("PENZ"), QStringLiteral("peña"),
+                           QStringLiteral("PEÑAFLOR"), QStringLiteral("PEO"), QStringLiteral("PEZ")}));
+    EXPECT_EQ(count("select count(*) from Patient_Data..tbFixture where HospNum > 'PENZZ' and HospNum < 'PEO'"), 2);
 
     // The same order after a letter beyond ASCII, whatever its case: an index on names stays sorted.
-    db->execute(Statement("DELETE FROM Patient_Data..tbFixture"));
-    const QStringList accented = {QStringLiteral("PEÑA_"), QStringLiteral("peñaz"), QStringLiteral("PEÑAA"), QStringLiteral("Peñá")};
-    for (const QString &name : accented)
-        db->execute(Statement("INSERT INTO Patient_Data..tbFixture VALUES (?, ?)").arg(name).arg(name));
-    rs = db->execute(Statement("select HospNum from Patient_Data..tbFixture order by HospNum"));
-    order.clear();
-    for (; !rs.eof(); rs.moveNext())
-        order.push_back(rs.text("HospNum"));
-    EXPECT_EQ(order, (QStringList{QStringLiteral("PEÑAA"), QStringLiteral("peñaz"), QStringLiteral("PEÑA_"), QStringLiteral("Peñá")}));
+    EXPECT_EQ(sorted({QStringLiteral("PEÑA_"), QStringLiteral("peñaz"), QStringLiteral("PEÑAA"), QStringLiteral("Peñá")}),
+              (QStringList{QStringLiteral("PEÑAA"), QStringLiteral("peñaz"), QStringLiteral("PEÑA_"), QStringLiteral("Peñá")}));
 }
 
 TEST_F(EmbeddedBackend, RefusedStatementsRaiseTheirTextAndKeepIt)
@@ -326,6 +329,37 @@ TEST_F(EmbeddedBackend, WritingOnlyTheConnectionsOwnTableTakesNoWriteLockOfTheFi
     EXPECT_EQ(count("select count(*) from Patient_Data..tbFixture"), 2);
     db->execute(Statement("update Billing..tbNote set Remarks = 'here' where IDNum = '1'"));
     EXPECT_EQ(db->execute(Statement("select Remarks from Billing..tbNote")).value(0).toString(), QStringLiteral("here"));
+}
+
+// A report's step begun while another station's save holds the write lock lets that save commit
+// first (its commit would wait for the whole step, and every station behind it), the window served
+// meanwhile; a write lock left open holds the report up for a moment once.
+TEST_F(EmbeddedBackend, ALongReadLetsAnotherStationsSaveCommitFirst)
+{
+    auto other = db::Connection::open(db::DatabaseSettings::embedded(db.folder()));
+    other->beginTrans();
+    other->execute(Statement("insert into Patient_Data..tbFixture values ('H2', 'Reyes')"));
+    int served = 0;
+    {
+        db::Connection::LongRead read(db.connection(), [&] {
+            if (served++ == 0)
+                other->commitTrans();
+            return true;
+        });
+        EXPECT_EQ(count("select count(*) from Patient_Data..tbFixture"), 2);
+    }
+    EXPECT_GE(served, 1);
+
+    // Left open past the bound, it is taken for no save about to commit: the next read does not wait.
+    other->beginTrans();
+    other->execute(Statement("insert into Patient_Data..tbFixture values ('H3', 'Cruz')"));
+    for (const int waits : {1, 0}) {
+        served = 0;
+        db::Connection::LongRead read(db.connection(), [&] { return ++served > 0; });
+        EXPECT_EQ(count("select count(*) from Patient_Data..tbFixture"), 2);
+        EXPECT_EQ(served > 0, waits == 1);
+    }
+    other->rollbackTrans();
 }
 
 // A temporary table's text column declared with the database's comparison, or with none, sorts and
