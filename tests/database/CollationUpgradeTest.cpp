@@ -64,7 +64,7 @@ TEST(CollationUpgrade, AnOldFilesIndexFindsANameWithAnEnyeAfterTheUpgrade)
 
         // The files as the program before the upgrade left them: their indexes in the former order.
         ASSERT_EQ(readPatientFile(folder, "REINDEX TSQL", true), QStringList());
-        ASSERT_EQ(testing_support::writeAsAnotherProgram(folder, QStringLiteral("Billing"), "PRAGMA user_version = 42;"), QString());
+        ASSERT_EQ(testing_support::writeAsAnotherProgram(folder, QStringLiteral("Billing"), "PRAGMA user_version = 38;"), QString());
         ASSERT_TRUE(readPatientFile(folder, found).isEmpty()) << "read in today's order, the former index misses the name";
         ASSERT_NE(readPatientFile(folder, "PRAGMA integrity_check"), QStringList{QStringLiteral("ok")});
 
