@@ -1,0 +1,2 @@
+-- Placeholder: the number is kept for another change.
+SELECT 1;
