@@ -121,16 +121,25 @@ struct Case {
 #define NAME(m) m ".LastName || ', ' || " m ".FirstName || ' ' || " m ".MiddleName"
 #define KEPT_BALANCE(b) "(" b ".ChargeUnits - " b ".CreditUnits) / 10000.0"
 
+// Each bill's credits split over its departments to the centavo as the report does: a department's
+// share is the credits prorated up to it (by code), rounded half away from zero, less the share before.
 const char *const kRawProration =
-    "SELECT R.RevenueID, R.Revenue, count(*), sum(C.Amount),"
-    " sum(round(CASE WHEN T.ChargeUnits = 0 THEN 0 ELSE T.CreditUnits * C.Amount / T.ChargeUnits END, 2)),"
-    " sum(C.Amount - round(CASE WHEN T.ChargeUnits = 0 THEN 0 ELSE T.CreditUnits * C.Amount / T.ChargeUnits END, 2))"
-    " FROM (SELECT L.IDNum, L.RevenueID, sum(L.Amount) AS Amount FROM Patient_Data.tbPatient P"
-    "       JOIN Billing.tbBillDailyBill L ON L.IDNum = P.IDNum"
-    "       WHERE P.BillingDate >= ?1 AND P.BillingDate < ?2 AND L.PatientType = 'I' AND NOT (L.DrCr = 'C' OR L.Lgrp = 'S')"
-    "       GROUP BY L.IDNum, L.RevenueID) C"
-    " JOIN Billing.tbBillBalance T ON T.IDNum = C.IDNum AND T.PatientType = 'I'"
-    " JOIN Build_File.tbCoRevenueCode R ON R.RevenueID = C.RevenueID"
+    "SELECT R.RevenueID, R.Revenue, count(*), sum(S.Amount), sum(S.Share) / 100.0, sum(S.Amount) - sum(S.Share) / 100.0"
+    " FROM (SELECT X.IDNum, X.RevenueID, X.Amount, X.Through - lag(X.Through, 1, 0) OVER (PARTITION BY X.IDNum ORDER BY X.RevenueID) AS Share"
+    "       FROM (SELECT U.IDNum, U.RevenueID, U.Amount,"
+    "             CASE WHEN U.Sales > 0 THEN (CASE WHEN U.Credits < 0 THEN -1 ELSE 1 END) * (CASE WHEN U.UpTo < 0 THEN -1 ELSE 1 END)"
+    "                  * ((2 * abs(U.Credits) * abs(U.UpTo) + U.Sales) / (2 * U.Sales)) ELSE 0 END AS Through"
+    "             FROM (SELECT C.IDNum, C.RevenueID, C.Amount,"
+    "                   sum(CAST(round(C.Amount * 100) AS INTEGER)) OVER (PARTITION BY C.IDNum ORDER BY C.RevenueID ROWS UNBOUNDED PRECEDING) AS UpTo,"
+    "                   sum(CAST(round(C.Amount * 100) AS INTEGER)) OVER (PARTITION BY C.IDNum) AS Sales,"
+    "                   CAST(round(T.CreditUnits / 100.0) AS INTEGER) AS Credits"
+    "                   FROM (SELECT L.IDNum, L.RevenueID, sum(L.Amount) AS Amount FROM Patient_Data.tbPatient P"
+    "                         JOIN Billing.tbBillDailyBill L ON L.IDNum = P.IDNum"
+    "                         WHERE P.BillingDate >= ?1 AND P.BillingDate < ?2 AND L.PatientType = 'I'"
+    "                         AND ((L.DrCr = 'D' AND L.Lgrp = 'H') OR (L.DrCr = 'P' AND L.Lgrp = 'F')) AND L.RevenueID NOT IN ('RV', '99')"
+    "                         GROUP BY L.IDNum, L.RevenueID) C"
+    "                   JOIN Billing.tbBillBalance T ON T.IDNum = C.IDNum AND T.PatientType = 'I') U) X) S"
+    " JOIN Build_File.tbCoRevenueCode R ON R.RevenueID = S.RevenueID"
     " GROUP BY R.RevenueID ORDER BY R.Revenue";
 
 const char *const kRawDoctorsIncome =

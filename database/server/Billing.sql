@@ -590,6 +590,7 @@ GO
 CREATE OR ALTER VIEW dbo.vwBillLineKinds AS
 SELECT b.TransID, b.PatientType, b.IDNum, b.HospNum, b.RefNum, b.RevenueID, b.ItemID, b.Description, b.Quantity,
        b.Amount, b.DrCr, b.Lgrp, b.UserID, b.TransDate, b.RoomID, b.AccountNum, b.PackageMarker, b.PackageID,
+       b.RequestDocID,
        CASE WHEN b.RevenueID IN (SELECT r.RefundCode FROM dbo.tbBillRefundVoucherType r)
               OR EXISTS (SELECT 1 FROM dbo.vwBillVoucherLines w WHERE w.TransID = b.TransID AND w.TakesBack = 1) THEN 'Refund'
             WHEN (b.DrCr = 'D' AND b.Lgrp = 'H') OR (b.DrCr = 'P' AND b.Lgrp = 'F') THEN 'Sale'
