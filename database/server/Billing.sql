@@ -2101,7 +2101,9 @@ GO
 -- per doctor) are held within what its discount, the VAT exempted with it and PhilHealth, estimated
 -- or credited, leave of its charges (fn_ShareRooms, read once), its lines in the order saved, the
 -- primary's share of a line before the second HMO's. CreditedUnits: what the ledger already credited
--- to the account ('HM' credit lines under its account, the primary's the one its shares name or else
+-- to the account ('HM' credit lines and its remittances allocated to the stay, 'HM801' less a
+-- correction 'HA801', one naming no account being the patient's deposit, under its account, the
+-- primary's the one its shares name or else
 -- the bill's; one that names no account is the bill's account's, the stay's as it stands). A credit
 -- under any other company is that company's, set against no other's shares. DueUnits: what the
 -- account still owes on the line, its credits set against its own shares (its slot and account) line
@@ -2131,7 +2133,9 @@ WITH charged AS (
 ), credits AS (
     SELECT L.AccountNum, CAST(ROUND(SUM(L.Amount) * 10000, 0) AS BIGINT) AS Units
       FROM dbo.tbBillDailyBill L
-     WHERE L.IDNum = @IDNum AND L.RevenueID = ''HM'' AND L.DrCr = ''C'' AND L.Lgrp <> ''S''
+     WHERE L.IDNum = @IDNum AND L.RevenueID IN (''HM'', ''HM801'', ''HA801'')
+       AND ((L.RevenueID = ''HM'' AND L.DrCr = ''C'' AND L.Lgrp <> ''S'')
+            OR (L.RevenueID <> ''HM'' AND L.Lgrp = ''S'' AND ISNULL(L.AccountNum, '''') <> ''''))
      GROUP BY L.AccountNum
 ), stay AS (
     SELECT COALESCE((SELECT P.AccountNum FROM Patient_Data..tbPatient P WHERE P.IDNum = @IDNum),

@@ -221,39 +221,29 @@ GO
 
 -- What a payer still owes on a stay, in ten-thousandths, the ledger as it stands (below nothing when
 -- it paid beyond that). A company or HMO account: its shares still owed (fn_BillHMOShares: its
--- shares less its credits, by slot and account; a share naming no account is the stay's account's)
--- less what it allocated to the stay, its corrections counting. The patient (no account): the
--- balance less what every payer still owes; the account the stay is charged to, the balance less what
--- every other payer still owes. The balance is read from the lines (the trigger that
--- asks runs after an insert, in no set order with the kept balance's).
+-- shares less its credits and what it allocated to the stay, by slot and account; a share naming no
+-- account is the stay's account's), below nothing by what its credits went beyond its shares. The
+-- patient (no account): the balance less what every payer still owes; the account the stay is
+-- charged to, the balance less what every other payer still owes. The balance is read from the lines
+-- (the trigger that asks runs after an insert, in no set order with the kept balance's).
 CREATE OR ALTER FUNCTION dbo.fn_PayerStillOwes (@IDNum VARCHAR(15), @AccountNum VARCHAR(15))
 RETURNS BIGINT
 AS
 BEGIN
     DECLARE @Stay VARCHAR(15) = ISNULL(COALESCE((SELECT P.AccountNum FROM Patient_Data..tbPatient P WHERE P.IDNum = @IDNum),
                                                 (SELECT O.AccountNum FROM Patient_Data..tbOutPatient O WHERE O.IDNum = @IDNum)), '');
-    DECLARE @Payers TABLE (AccountNum VARCHAR(15) PRIMARY KEY, Owed BIGINT NOT NULL, Allocated BIGINT NOT NULL);
-    INSERT INTO @Payers (AccountNum, Owed, Allocated)
-    SELECT o.AccountNum, o.Units, 0
-      FROM (SELECT COALESCE(NULLIF(S.AccountNum, ''), @Stay) AS AccountNum, SUM(S.OwedUnits) AS Units
+    DECLARE @Payers TABLE (AccountNum VARCHAR(15) PRIMARY KEY, Owed BIGINT NOT NULL);
+    INSERT INTO @Payers (AccountNum, Owed)
+    SELECT COALESCE(NULLIF(g.AccountNum, ''), @Stay), SUM(CASE WHEN g.Owed < g.Unpaid THEN g.Owed ELSE g.Unpaid END)
+      FROM (SELECT S.Slot, S.AccountNum, SUM(S.OwedUnits) AS Owed, SUM(S.ShareUnits) - MAX(S.CreditedUnits) AS Unpaid
               FROM dbo.fn_BillHMOShares(@IDNum) S
-             GROUP BY COALESCE(NULLIF(S.AccountNum, ''), @Stay)) o;
-    UPDATE p
-       SET Allocated = a.Units
-      FROM @Payers p
-      JOIN (SELECT L.AccountNum, CAST(ROUND(SUM(L.Amount) * 10000, 0) AS BIGINT) AS Units
-              FROM dbo.tbBillDailyBill L
-             WHERE L.IDNum = @IDNum AND L.RevenueID IN ('HM801', 'HA801') AND L.Lgrp = 'S' AND ISNULL(L.AccountNum, '') <> ''
-             GROUP BY L.AccountNum) a ON a.AccountNum = p.AccountNum
-     WHERE p.AccountNum <> '';
+             GROUP BY S.Slot, S.AccountNum) g
+     GROUP BY COALESCE(NULLIF(g.AccountNum, ''), @Stay);
     IF ISNULL(@AccountNum, '') = '' OR @AccountNum = @Stay
         RETURN ISNULL((SELECT SUM(u.DueUnits) FROM dbo.vwBillLineUnits u WHERE u.IDNum = @IDNum), 0)
-               - ISNULL((SELECT SUM(CASE WHEN p.Owed - p.Allocated > 0 THEN p.Owed - p.Allocated ELSE 0 END) FROM @Payers p
+               - ISNULL((SELECT SUM(CASE WHEN p.Owed > 0 THEN p.Owed ELSE 0 END) FROM @Payers p
                           WHERE ISNULL(@AccountNum, '') = '' OR p.AccountNum <> @AccountNum), 0);
-    RETURN ISNULL((SELECT p.Owed FROM @Payers p WHERE p.AccountNum = @AccountNum), 0)
-           - ISNULL((SELECT CAST(ROUND(SUM(L.Amount) * 10000, 0) AS BIGINT)
-                       FROM dbo.tbBillDailyBill L
-                      WHERE L.IDNum = @IDNum AND L.RevenueID IN ('HM801', 'HA801') AND L.Lgrp = 'S' AND L.AccountNum = @AccountNum), 0);
+    RETURN ISNULL((SELECT p.Owed FROM @Payers p WHERE p.AccountNum = @AccountNum), 0);
 END;
 GO
 

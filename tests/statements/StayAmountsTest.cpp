@@ -201,8 +201,11 @@ QList<HMOPart> hmoParts(db::Connection &c, const QString &id)
             partOf(2, second).shares += rows.money(QStringLiteral("Second"));
         }
     }
+    // An account's credits: its 'HM' lines and its remittances allocated to the stay (a correction
+    // less); an allocation naming no account is the patient's deposit.
     db::Recordset credits = c.execute(db::Statement(
-        "select AccountNum, Amount from Billing..tbBillDailyBill where IDNum = ? and RevenueID = 'HM' and DrCr = 'C' and Lgrp <> 'S'")
+        "select AccountNum, Amount from Billing..tbBillDailyBill where IDNum = ? and ((RevenueID = 'HM' and DrCr = 'C' and Lgrp <> 'S') "
+        "or (RevenueID in ('HM801', 'HA801') and Lgrp = 'S' and IsNull(AccountNum, '') <> ''))")
         .arg(id));
     for (; !credits.eof(); credits.moveNext()) {
         const QString account = credits.text(QStringLiteral("AccountNum"));
@@ -636,6 +639,26 @@ TEST_F(StayAmounts, EveryStatementOfAStayTheProgramChangedShowsItsLedgersAmounts
     EXPECT_EQ(amountsAfter(itemized, QStringLiteral("Total")),
               (QList<Money>{*Money::parse(QStringLiteral("14435.71")), Money::fromInt(6575), patientPart}))
         << itemized.join('\n').toStdString();
+
+    // 260308: INTELLICARE allocates a remittance of 3,500.00 to the stay, what it still owed of its
+    // 4,000.00; it then owes nothing and the patient's part stays the balance less PHILCARE's 10,000.00.
+    c.execute(db::Statement("INSERT INTO Billing..tbBillDeposit (RefNum, HospNum, AccountNum, Amount, UserID, TransDate) "
+                            "VALUES ('0045808', '', 'H0002', 3500, 'E1002', '2026-03-16 10:00:00')"));
+    for (const char *line : {"'I', '260308', '100250', 'PY', '3500.00', 'E1002', 'C', 'HM801', 'H', 'P', 'AR', '', '0045808', '0', 'H0002'",
+                             "'I', '', '100250', 'AI', '3500.00', 'E1002', 'C', 'HA801', 'H', 'P', 'AR', 'H0002', '0045808', '0', 'H0002'"})
+        c.execute(db::Statement(QStringLiteral("Billing..sp_PARS_SaveAllocatedCharges ") + QLatin1String(line)));
+    const HMOPart intellicare = hmoPart(c, id, 2);
+    EXPECT_EQ(intellicare.credited, Money::fromInt(4000));
+    EXPECT_EQ(intellicare.owed(), Money());
+    EXPECT_EQ(Money::fromVariant(scalar("select sum(Owed) from Billing..vwBillHMOShares where IDNum = '260308' and AccountNum = 'H0002'")),
+              Money());
+    expectEveryFormIsTheLedgers(id, in);
+    show(in, id, core::stayAmounts(c, id));
+    EXPECT_EQ(core::stayAmounts(c, id).due() - Money::fromInt(10000), patient);
+    const QStringList paid = print(engine, [&] { engine.PrintSOAColumns(); });
+    EXPECT_EQ(amountsAfter(paid, QStringLiteral("TOTAL")).value(5), cents(patient)) << paid.join('\n').toStdString();
+    const QStringList paidBlock = print(engine, [&] { engine.PrintSOABlock(); });
+    EXPECT_EQ(amountAfter(paidBlock, QStringLiteral("AMOUNT DUE FROM THE PATIENT")), cents(patient)) << paidBlock.join('\n').toStdString();
 }
 
 // Every share window of demo admission 260306, under MAXICARE (H0001): the clerk types a share of

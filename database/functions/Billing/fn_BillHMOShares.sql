@@ -8,8 +8,9 @@
 -- the primary leaves; a department's shares together (a doctor's fee per doctor) are held within what
 -- it leaves for them (fn_ShareRooms, read once), its lines in the order saved, the primary's share of
 -- a line before the second HMO's. CreditedUnits: what the ledger already credited to the account ('HM'
--- credit lines under its own company's account: the primary's those under the account its shares
--- name, or the bill's when they name none; the second HMO's those under its account).
+-- credit lines and remittances allocated to the stay under its own company's account: the primary's
+-- those under the account its shares name, or the bill's when they name none; the second HMO's those
+-- under its account).
 -- A credit that names no account is the bill's account's (the stay's as it stands), set against no
 -- other account's shares. DueUnits: what the account still owes on the line, its credits set against
 -- its own shares (its slot and account) line by line in the order saved. OwedUnits: the same, what
@@ -61,11 +62,14 @@ WITH rooms AS MATERIALIZED (
       JOIN (SELECT 1 AS Slot UNION ALL SELECT 2) k
         ON (k.Slot = 1 AND H.PrimaryAmount > 0) OR (k.Slot = 2 AND H.SecondaryAmount > 0)
 ), credited AS MATERIALIZED (
-    -- What the ledger credited each account the shares name, per slot, worked once per account.
+    -- What the ledger credited each account the shares name, per slot, worked once per account: its
+    -- 'HM' credits and its remittances allocated to the stay ('HM801', a correction 'HA801' less;
+    -- one naming no account is the patient's deposit).
     SELECT A.Slot, A.AccountNum,
            (SELECT coalesce(sum(CAST(round(L.Amount * 10000) AS INTEGER)), 0)
               FROM tbBillDailyBill L
-             WHERE L.IDNum = ?1 AND L.RevenueID = 'HM' AND L.DrCr = 'C' AND L.Lgrp <> 'S'
+             WHERE L.IDNum = ?1 AND L.RevenueID IN ('HM', 'HM801', 'HA801')
+               AND CASE L.RevenueID WHEN 'HM' THEN L.DrCr = 'C' AND L.Lgrp <> 'S' ELSE L.Lgrp = 'S' AND coalesce(L.AccountNum, '') <> '' END
                AND CASE A.Slot
                         WHEN 1 THEN NOT EXISTS (SELECT 1 FROM tbBillHMOCharges Z
                                                  WHERE Z.IDNum = L.IDNum AND Z.SecondaryAccount <> ''
