@@ -63,11 +63,14 @@ inline const QList<SaveKind> &saveKinds()
         {"an HMO share",
          {"BILLING..sp_BILLING_SaveHMO '%1', 'LB', '', 'LABORATORY', 2620, 0, 1000, 1620, 0, 'D', 'H', 0, '', 0, 'C0002', ''"}},
         {"a deposit allocation",
-         {"Billing..sp_PARS_SaveAllocatedCharges 'I', '%1', '%1', 'PY', '9000.00', 'E1002', 'C', 'HM801', 'H', 'P', 'AR', '', 'D%1', '0', 'C0002'",
-          "Billing..sp_PARS_SaveAllocatedCharges 'I', '', '%1', 'AI', '9000.00', 'E1002', 'C', 'HA801', 'H', 'P', 'AR', 'C0002', 'D%1', '0', "
+         {"Billing..sp_PARS_SaveAllocatedCharges 'I', '%1', '%1', 'PY', '7000.00', 'E1002', 'C', 'HM801', 'H', 'P', 'AR', '', 'D%1', '0', 'C0002'",
+          "Billing..sp_PARS_SaveAllocatedCharges 'I', '', '%1', 'AI', '7000.00', 'E1002', 'C', 'HA801', 'H', 'P', 'AR', 'C0002', 'D%1', '0', "
           "'C0002'"}},
         {"a refund voucher",
          {"UPDATE Billing..tbBillRefundVoucherNumber SET LastRVNum = 90000001",  // the number its series issues
+          // The patient's deposit at the cashier's, beyond the bill: what the voucher gives back.
+          "INSERT INTO Billing..tbBillDailyBill (PatientType, IDNum, HospNum, RefNum, RevenueID, Amount, DrCr, Lgrp, TransDate) "
+          "VALUES ('I', '%1', '%1', 'OR9000001', 'DP', 1000, 'C', 'S', '2026-03-16 08:00:00')",
           "Billing..sp_Billing_Save_Refund_Voucher '90000001B', '%1', '%1', 300, 'A', '', '', 0, 'JUAN CRUZ', 'SELF', 'E1002'",
           "BILLING..sp_PARS_SaveCharges 'I', '%1', '%1', '90000001B', 'RV', '', '1', '300', 'E1002', '', 'D', '', ''"}},
         {"a promissory note",
