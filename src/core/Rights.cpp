@@ -66,18 +66,12 @@ void setTab(QWidget *window, int index, bool on)
 
 void apply(QWidget *window, const QString &userCode, const QString &formType, const std::vector<Rule> &rules)
 {
-    // The rights row of the login signed in, read by its user ID and code as at the login: a code
-    // another user holds now, or any code but the login's, switches everything off.
+    // The rights row of the login signed in, read as the gate reads it: a code another user holds
+    // now, or any code but the login's, switches everything off.
     const db::SignedLogin login = signedLogin();
-    db::Recordset rs = g().CurrentUser->SQLConnection().execute(
-        db::Statement("SELECT s.* FROM Billing..tbSecUser u"
-                      " JOIN Billing..tbFinancialUserSettings s ON s.UserID = u.EmployeeCode AND s.FormType = ?"
-                      " WHERE u.UserID = ? AND u.EmployeeCode = ? AND u.EmployeeCode = ? AND u.Active <> 0")
-            .arg(formType)
-            .arg(login.userId)
-            .arg(login.employeeCode)
-            .arg(userCode));
-    const bool haveRow = !rs.eof();
+    db::Recordset rs = companions::loginRightsRow(g().CurrentUser->SQLConnection(), login, formType);
+    const bool haveRow = !rs.eof() && userCode == login.employeeCode && rs.value(QStringLiteral("UserActive")).toBool()
+                         && !rs.value(QStringLiteral("UserID")).isNull();
     for (const Rule &r : rules) {
         // A missing row, a missing column and a null flag all leave the control off.
         bool on = false;

@@ -129,17 +129,23 @@ bool holdsAnyLetter(const QString &letters, const QString &held)
     return false;
 }
 
+db::Recordset loginRightsRow(db::Connection &c, const db::SignedLogin &login, const QString &formType)
+{
+    // The login's own row: a user removed, renamed or given another code since is gone, whoever
+    // holds his code now.
+    return c.execute(db::Statement("SELECT u.Active AS UserActive, u.UserRights AS UserLetters, s.* FROM Billing..tbSecUser u"
+                                   " LEFT JOIN Billing..tbFinancialUserSettings s ON s.UserID = u.EmployeeCode AND s.FormType = ?"
+                                   " WHERE u.UserID = ? AND u.EmployeeCode = ?")
+                         .arg(formType)
+                         .arg(login.userId)
+                         .arg(login.employeeCode));
+}
+
 QString rightRefusal(db::Connection &c, const db::SignedLogin &login, const Right &right)
 {
     if (login.userId.trimmed().isEmpty() || login.employeeCode.trimmed().isEmpty())
         return inactiveUserText();
-    // The login's own row: a user removed, renamed or given another code since is gone, whoever
-    // holds his code now.
-    db::Recordset rs = c.execute(db::Statement("SELECT u.Active AS UserActive, u.UserRights AS UserLetters, s.* FROM Billing..tbSecUser u"
-                                               " LEFT JOIN Billing..tbFinancialUserSettings s ON s.UserID = u.EmployeeCode AND s.FormType = '2'"
-                                               " WHERE u.UserID = ? AND u.EmployeeCode = ?")
-                                     .arg(login.userId)
-                                     .arg(login.employeeCode));
+    db::Recordset rs = loginRightsRow(c, login, QStringLiteral("2"));
     if (rs.eof() || !rs.value(QStringLiteral("UserActive")).toBool())
         return inactiveUserText();
     if (!right.letters.isEmpty() && !holdsAnyLetter(right.letters, rs.text(QStringLiteral("UserLetters"))))

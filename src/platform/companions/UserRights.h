@@ -61,6 +61,11 @@ struct Right {
 // True when any one of the letters occurs in the held letters (case-sensitive).
 bool holdsAnyLetter(const QString &letters, const QString &held);
 
+// The signed-in login's user row (UserActive, UserLetters) with its rights row of the form type
+// (s.*, null when it has none), read by the login's user ID and code as at the login; no row when
+// that user is gone, renamed or given another code.
+db::Recordset loginRightsRow(db::Connection &c, const db::SignedLogin &login, const QString &formType);
+
 // Why a right is refused to the login signed in now, read afresh from the database (inside the
 // save's transaction where it has one): his login user gone, disabled, renamed or given another
 // employee code since the login (the row is read by its user ID and code as at the login, never by
