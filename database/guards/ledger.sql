@@ -523,9 +523,8 @@ BEGIN
     SELECT tsql_raiserror('Kindly reverse first the previous VAT-EXEMPT transaction that has been saved before generating a new '
                           || 'one. To reverse, please go to the ADJUST BILL option.')
       FROM (SELECT coalesce(sum(CASE WHEN b.RevenueID = 'VE' THEN b.Amount END), 0) AS VatExempt,
-                   coalesce(sum(CASE WHEN b.RevenueID IN ('VT', '95', '96', '97', '98', '1A') AND b.DrCr = 'C' THEN b.Amount END), 0)
-                       AS DiscountVat
-              FROM Billing.tbBillDailyBill b
+                   coalesce(sum(CASE WHEN b.VatExemptCode AND b.DrCr = 'C' THEN b.Amount END), 0) AS DiscountVat
+              FROM Billing.vwBillLines b
              WHERE b.IDNum = NEW.IDNum AND b.TransID <> NEW.TransID) s
      WHERE s.VatExempt > 0 OR s.DiscountVat > 0;
 END;

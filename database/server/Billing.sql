@@ -540,6 +540,24 @@ IF OBJECT_ID(N'dbo.tbBillDiscountBasisLine', N'U') IS NULL
     );
 GO
 
+-- A ledger line's rules, stated once for every view, function and trigger that reads a line (given
+-- as it is or was: a trigger's inserted or deleted row): HospitalSale a hospital charge (DrCr 'D',
+-- Lgrp 'H'); DoctorSale a doctor's fee or its VAT line (DrCr 'P', Lgrp 'F'); Sale either of the two;
+-- Settles a credit or a settlement line (DrCr 'C', or Lgrp 'S'): it takes from the balance; Due what
+-- the line adds to the balance; VatExemptCode a code of the VAT a discount exempts ('VT', '95' to
+-- '98', '1A'; its credits). An inline function: the server puts it in its reader's statement.
+CREATE OR ALTER FUNCTION dbo.fn_BillLineRule (@DrCr VARCHAR(1), @Lgrp VARCHAR(1), @RevenueID VARCHAR(5), @Amount MONEY)
+RETURNS TABLE
+AS
+RETURN
+    SELECT x.HospitalSale, x.DoctorSale, x.HospitalSale | x.DoctorSale AS Sale, x.Settles,
+           CASE WHEN x.Settles = 1 THEN -@Amount ELSE @Amount END AS Due,
+           CASE WHEN @RevenueID IN ('VT', '95', '96', '97', '98', '1A') THEN 1 ELSE 0 END AS VatExemptCode
+      FROM (SELECT CASE WHEN @DrCr = 'D' AND @Lgrp = 'H' THEN 1 ELSE 0 END AS HospitalSale,
+                   CASE WHEN @DrCr = 'P' AND @Lgrp = 'F' THEN 1 ELSE 0 END AS DoctorSale,
+                   CASE WHEN @DrCr = 'C' OR @Lgrp = 'S' THEN 1 ELSE 0 END AS Settles) x;
+GO
+
 -- Whether a ledger line is one a refund voucher posted, each given as it is or was (a trigger's
 -- inserted or deleted row): a line under the voucher's number (the caller joins by it) of a refund
 -- code or of its type's take-back code (tbBillRefundVoucherType), on the voucher's stay or on the
@@ -565,11 +583,12 @@ GO
 -- The lines a refund voucher posted (fn_BillVoucherLine); another line under its number keeps its
 -- own kind.
 CREATE OR ALTER VIEW dbo.vwBillVoucherLines AS
-SELECT b.TransID, b.IDNum, b.PatientType, b.RevenueID, b.Amount, b.DrCr, b.Lgrp,
+SELECT b.TransID, b.IDNum, b.PatientType, b.RevenueID, b.Amount, b.DrCr, b.Lgrp, r.Due,
        v.VoucherNum, v.IDNum AS VoucherIDNum, v.RefundType, w.TakesBack
   FROM dbo.tbBillRefundVoucher v
   JOIN dbo.tbBillDailyBill b ON b.RefNum = v.VoucherNum
- CROSS APPLY dbo.fn_BillVoucherLine(v.IDNum, v.RefundType, b.TransID, b.IDNum, b.RevenueID, b.DrCr, NULL) w;
+ CROSS APPLY dbo.fn_BillVoucherLine(v.IDNum, v.RefundType, b.TransID, b.IDNum, b.RevenueID, b.DrCr, NULL) w
+ CROSS APPLY dbo.fn_BillLineRule(b.DrCr, b.Lgrp, b.RevenueID, b.Amount) r;
 GO
 
 -- What each ledger line is, stated once for every report, form and rule that reads the ledger:
@@ -593,17 +612,18 @@ SELECT b.TransID, b.PatientType, b.IDNum, b.HospNum, b.RefNum, b.RevenueID, b.It
        b.RequestDocID,
        CASE WHEN b.RevenueID IN (SELECT r.RefundCode FROM dbo.tbBillRefundVoucherType r)
               OR EXISTS (SELECT 1 FROM dbo.vwBillVoucherLines w WHERE w.TransID = b.TransID AND w.TakesBack = 1) THEN 'Refund'
-            WHEN (b.DrCr = 'D' AND b.Lgrp = 'H') OR (b.DrCr = 'P' AND b.Lgrp = 'F') THEN 'Sale'
+            WHEN r.Sale = 1 THEN 'Sale'
             WHEN b.RevenueID = 'FD' THEN 'Discount'
             WHEN b.Lgrp = 'S' THEN CASE WHEN b.RevenueID = 'DP' THEN 'Deposit'
                                         WHEN b.RevenueID IN ('HM801', 'HA801') THEN 'Allocation'
                                         ELSE 'Payment' END
-            WHEN b.RevenueID IN ('VT', '95', '96', '97', '98', '1A', 'VE') THEN 'VATExempt'
+            WHEN r.VatExemptCode = 1 OR b.RevenueID = 'VE' THEN 'VATExempt'
             WHEN b.RevenueID = 'PC' THEN 'PHIC'
             WHEN b.RevenueID = 'HM' THEN 'HMO'
             ELSE 'Discount' END AS Kind,
-       CASE WHEN b.DrCr = 'C' OR b.Lgrp = 'S' THEN -b.Amount ELSE b.Amount END AS Due
-  FROM dbo.tbBillDailyBill b;
+       r.Due, r.HospitalSale
+  FROM dbo.tbBillDailyBill b
+ CROSS APPLY dbo.fn_BillLineRule(b.DrCr, b.Lgrp, b.RevenueID, b.Amount) r;
 GO
 
 -- What a line adds to its stay's kept Charges and Due, in ten-thousandths, by its kind; a stay's kept
@@ -626,7 +646,7 @@ GO
 -- actual charges are worked on): the 'Sale' lines of vwBillLineKinds.
 CREATE OR ALTER VIEW dbo.vwBillSaleLines AS
 SELECT k.TransID, k.PatientType, k.IDNum, k.RefNum, k.RevenueID, k.ItemID, k.Description, k.Quantity, k.Amount,
-       k.DrCr, k.Lgrp, k.PackageMarker, k.PackageID
+       k.DrCr, k.Lgrp, k.PackageMarker, k.PackageID, k.HospitalSale
   FROM dbo.vwBillLineKinds k
  WHERE k.Kind = 'Sale';
 GO
@@ -688,9 +708,10 @@ GO
 CREATE OR ALTER VIEW dbo.vwBillDiscountSaves AS
 SELECT s.IDNum, s.DiscountType, s.RefNum,
        CASE WHEN EXISTS (SELECT 1 FROM dbo.tbBillDailyBill l
+                         CROSS APPLY dbo.fn_BillLineRule(l.DrCr, l.Lgrp, l.RevenueID, l.Amount) r
                           WHERE l.IDNum = s.IDNum AND l.RefNum = s.RefNum
                             AND ((l.RevenueID = s.DiscountType AND l.DrCr = 'C') OR (l.RevenueID = 'FD' AND l.DrCr = 'P')
-                                 OR (l.RevenueID IN ('VT', '95', '96', '97', '98', '1A') AND l.DrCr = 'C'))
+                                 OR (r.VatExemptCode = 1 AND l.DrCr = 'C'))
                           GROUP BY l.RevenueID, l.ItemID, l.DrCr
                          HAVING SUM(l.Amount) <> 0) THEN 1 ELSE 0 END AS Standing
   FROM (SELECT IDNum, RevenueID AS DiscountType, RefNum FROM dbo.tbBillDailyBill WHERE DrCr = 'C' AND Quantity > 0 AND Amount >= 0
@@ -780,15 +801,16 @@ BEGIN
         SELECT TransID, IDNum, PatientType, RefNum, RevenueID, Amount, DrCr, Lgrp, -1 FROM deleted),
     kinds AS (
         SELECT l.IDNum, l.PatientType, l.Lines, l.Amount,
-               CASE WHEN ((l.DrCr = 'D' AND l.Lgrp = 'H') OR (l.DrCr = 'P' AND l.Lgrp = 'F'))
+               CASE WHEN r.Sale = 1
                          AND l.RevenueID NOT IN (SELECT r.RefundCode FROM dbo.tbBillRefundVoucherType r)
                          AND NOT EXISTS (SELECT 1 FROM dbo.tbBillRefundVoucher v
                                          CROSS APPLY dbo.fn_BillVoucherLine(v.IDNum, v.RefundType, l.TransID, l.IDNum, l.RevenueID,
                                                                             l.DrCr, NULL) w
                                           WHERE v.VoucherNum = l.RefNum AND w.TakesBack = 1)
                     THEN 1 ELSE 0 END AS Sale,
-               CASE WHEN l.DrCr = 'C' OR l.Lgrp = 'S' THEN 1 ELSE 0 END AS Settles
-          FROM lines l),
+               r.Settles
+          FROM lines l
+         CROSS APPLY dbo.fn_BillLineRule(l.DrCr, l.Lgrp, l.RevenueID, l.Amount) r),
     moves AS (
         SELECT IDNum, PatientType, Lines,
                Lines * CASE WHEN Sale = 1 THEN Amount ELSE 0 END AS Charges,
@@ -1059,7 +1081,7 @@ WITH senior AS (
                               WHERE IDNum = @IDNum AND DiscountType IN ('CF', 'PW') AND Standing = 1) THEN 1 ELSE 0 END AS Standing
 ), sales AS (
     SELECT b.RevenueID, b.Amount, b.DrCr,
-           CASE WHEN b.DrCr = 'D' AND b.Lgrp = 'H'
+           CASE WHEN b.HospitalSale = 1
                  AND (b.PackageMarker = 'PK'
                       OR EXISTS (SELECT 1 FROM dbo.tbPackage_Transaction t
                                   WHERE t.IDNum = b.IDNum AND t.RevenueID <> '' AND t.RevenueID = b.RevenueID
@@ -1249,11 +1271,12 @@ WITH marked AS (
                   OR EXISTS (SELECT 1 FROM dbo.tbPackage_Transaction t
                               WHERE t.IDNum = b.IDNum AND t.RevenueID <> '' AND t.RevenueID = b.RevenueID
                                 AND t.ItemID = b.ItemID AND t.RefNum = b.RefNum) THEN 1 ELSE 0 END AS InPackage,
-           CASE WHEN b.DrCr = 'D' AND b.Lgrp = 'H' AND b.RevenueID NOT IN (SELECT r.RefundCode FROM dbo.tbBillRefundVoucherType r)
+           CASE WHEN x.HospitalSale = 1 AND b.RevenueID NOT IN (SELECT r.RefundCode FROM dbo.tbBillRefundVoucherType r)
                  AND NOT EXISTS (SELECT 1 FROM dbo.vwBillVoucherLines w WHERE w.TransID = b.TransID AND w.TakesBack = 1)
                 THEN 1 ELSE 0 END AS Sold,
            CAST(ROUND(b.Amount * 10000, 0) AS BIGINT) AS Units
       FROM dbo.tbBillDailyBill b
+     CROSS APPLY dbo.fn_BillLineRule(b.DrCr, b.Lgrp, b.RevenueID, b.Amount) x
      WHERE b.IDNum = @IDNum
 ), lines AS (
     SELECT RevenueID, ItemID, Credit, Paid, Part, Marked, InPackage, Sold, SUM(Units) AS Units
@@ -1968,9 +1991,10 @@ RETURNS VARCHAR(5)
 AS
 BEGIN
     DECLARE @lines INT, @units BIGINT;
-    SELECT @lines = COUNT(*), @units = ISNULL(CAST(ROUND(SUM(Amount) * 10000, 0) AS BIGINT), 0)
-      FROM dbo.tbBillDailyBill
-     WHERE IDNum = @IDNum AND ((DrCr = 'D' AND Lgrp = 'H') OR (DrCr = 'P' AND Lgrp = 'F'));
+    SELECT @lines = COUNT(*), @units = ISNULL(CAST(ROUND(SUM(b.Amount) * 10000, 0) AS BIGINT), 0)
+      FROM dbo.tbBillDailyBill b
+     CROSS APPLY dbo.fn_BillLineRule(b.DrCr, b.Lgrp, b.RevenueID, b.Amount) r
+     WHERE b.IDNum = @IDNum AND r.Sale = 1;
     DECLARE @now TABLE (DrCr VARCHAR(1), RevenueID VARCHAR(5), ItemID VARCHAR(20), Units BIGINT);
     INSERT INTO @now (DrCr, RevenueID, ItemID, Units)
     SELECT DrCr, RevenueID, ItemID, CAST(ROUND(SUM(Amount) * 10000, 0) AS BIGINT)

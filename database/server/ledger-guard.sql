@@ -380,9 +380,10 @@ BEGIN
                   AND ((SELECT COUNT(*) FROM inserted n WHERE n.IDNum = i.IDNum AND n.RevenueID = 'VE' AND n.Amount > 0) > 1
                        OR EXISTS (SELECT 1
                                     FROM (SELECT ISNULL(SUM(CASE WHEN b.RevenueID = 'VE' THEN b.Amount END), 0) AS VatExempt,
-                                                 ISNULL(SUM(CASE WHEN b.RevenueID IN ('VT', '95', '96', '97', '98', '1A') AND b.DrCr = 'C'
-                                                                 THEN b.Amount END), 0) AS DiscountVat
+                                                 ISNULL(SUM(CASE WHEN r.VatExemptCode = 1 AND b.DrCr = 'C' THEN b.Amount END), 0)
+                                                     AS DiscountVat
                                             FROM dbo.tbBillDailyBill b WITH (UPDLOCK, HOLDLOCK)
+                                           CROSS APPLY dbo.fn_BillLineRule(b.DrCr, b.Lgrp, b.RevenueID, b.Amount) r
                                            WHERE b.IDNum = i.IDNum
                                              AND b.TransID NOT IN (SELECT n.TransID FROM inserted n)) s
                                    WHERE s.VatExempt > 0 OR s.DiscountVat > 0)))

@@ -70,8 +70,7 @@ BEGIN
     -- The lines the stay's vouchers posted, and those under the number weighed not stored yet.
     DECLARE @Posted TABLE (RevenueID VARCHAR(5), Due DECIMAL(38, 4));
     INSERT INTO @Posted (RevenueID, Due)
-    SELECT w.RevenueID, CASE WHEN w.DrCr = 'C' OR w.Lgrp = 'S' THEN -CAST(w.Amount AS DECIMAL(38, 4))
-                             ELSE CAST(w.Amount AS DECIMAL(38, 4)) END
+    SELECT w.RevenueID, CAST(w.Due AS DECIMAL(38, 4))
       FROM dbo.vwBillVoucherLines w
      WHERE w.VoucherIDNum = @IDNum AND w.IDNum = @IDNum
     UNION ALL

@@ -852,8 +852,8 @@ TEST(ServerGuard, BothGuardsSayTheSameRule)
                                              "To reverse, please go to the ADJUST BILL option.");
     EXPECT_TRUE(embedded.contains(QStringLiteral("CREATE TEMP TRIGGER vat_exemption_once AFTER INSERT ON Billing.tbBillDailyBill WHEN NEW.RevenueID = 'VE' AND NEW.Amount > 0")));
     EXPECT_TRUE(server.contains(QStringLiteral("WHERE i.RevenueID = 'VE' AND i.Amount > 0")));
-    for (const QString *text : {&embedded, &server})
-        EXPECT_TRUE(text->contains(QStringLiteral("b.RevenueID IN ('VT', '95', '96', '97', '98', '1A') AND b.DrCr = 'C'")));
+    EXPECT_TRUE(embedded.contains(QStringLiteral("CASE WHEN b.VatExemptCode AND b.DrCr = 'C' THEN b.Amount END")));
+    EXPECT_TRUE(server.contains(QStringLiteral("CASE WHEN r.VatExemptCode = 1 AND b.DrCr = 'C' THEN b.Amount END")));
     EXPECT_TRUE(embedded.contains(QStringLiteral("'Kindly reverse first the previous VAT-EXEMPT transaction that has been saved before generating a new ' || 'one.")));
     EXPECT_TRUE(server.contains(QStringLiteral("N'%1'").arg(vatExempt)));
 

@@ -25,8 +25,8 @@ WITH stay_codes AS MATERIALIZED (
 ), grouped AS MATERIALIZED (
     -- The hospital charges per code, item and package marker, in the admission index's order.
     SELECT RevenueID, ItemID, PackageMarker, count(*) AS Lines, sum(CAST(round(Amount * 10000) AS INTEGER)) AS Units
-      FROM Billing.tbBillDailyBill
-     WHERE IDNum = ?1 AND DrCr = 'D' AND Lgrp = 'H' AND RevenueID NOT IN ('RV', '99')
+      FROM Billing.vwBillLines
+     WHERE IDNum = ?1 AND HospitalSale AND RevenueID NOT IN ('RV', '99')
      GROUP BY RevenueID, ItemID, PackageMarker
 ), special AS MATERIALIZED (
     -- The few of them the package deal counts or a refund voucher gives back.

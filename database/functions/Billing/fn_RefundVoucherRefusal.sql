@@ -17,7 +17,7 @@ WITH kind AS (
     SELECT (SELECT OffsetCode FROM tbBillRefundVoucherType WHERE RefundType = ?4) AS OffsetCode
 ), posted AS (
     -- The lines the stay's vouchers posted: a refund line, an offsetting line of the voucher's type.
-    SELECT w.RevenueID, CAST(round(CASE WHEN w.DrCr = 'C' OR w.Lgrp = 'S' THEN -w.Amount ELSE w.Amount END * 10000) AS INTEGER) AS Units
+    SELECT w.RevenueID, CAST(round(w.Due * 10000) AS INTEGER) AS Units
       FROM vwBillVoucherLines w
      WHERE w.VoucherIDNum = ?1 AND w.IDNum = ?1
     UNION ALL

@@ -37,7 +37,7 @@ SELECT b.DiscountType
                                                AND l.ItemID = n.ItemID AND l.Units = n.Units))
                  OR (SELECT count(*) FROM tbBillDiscountBasisLine l WHERE l.BasisID = b.BasisID) <> (SELECT count(*) FROM now)
             ELSE EXISTS (SELECT 1 FROM (SELECT count(*) AS Lines, coalesce(CAST(round(SUM(Amount) * 10000) AS INTEGER), 0) AS Units
-                                          FROM tbBillDailyBill
-                                         WHERE IDNum = ?1 AND ((DrCr = 'D' AND Lgrp = 'H') OR (DrCr = 'P' AND Lgrp = 'F'))) c
+                                          FROM vwBillLines
+                                         WHERE IDNum = ?1 AND Sale) c
                           WHERE c.Lines <> b.ChargeLines OR c.Units <> b.ChargeUnits) END))
  LIMIT 1

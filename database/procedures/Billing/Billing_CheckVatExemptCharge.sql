@@ -4,8 +4,8 @@
 -- @IDNum VARCHAR(15)
 WITH standing AS (
     SELECT coalesce(SUM(CASE WHEN RevenueID = 'VE' THEN Amount END), 0) AS VatExempt,
-           coalesce(SUM(CASE WHEN RevenueID IN ('VT', '95', '96', '97', '98', '1A') AND DrCr = 'C' THEN Amount END), 0) AS DiscountVat
-      FROM tbBillDailyBill
+           coalesce(SUM(CASE WHEN VatExemptCode AND DrCr = 'C' THEN Amount END), 0) AS DiscountVat
+      FROM vwBillLines
      WHERE IDNum = @IDNum
 )
 SELECT @IDNum AS IDNum, VatExempt + DiscountVat AS Amount, VatExempt, DiscountVat

@@ -13,7 +13,7 @@ SELECT @IDNum, b.RevenueID, b.ItemID, coalesce(r.LocationID, ''),
   LEFT JOIN Build_File.tbCoRevenueCode r ON r.RevenueID = b.RevenueID
   LEFT JOIN Build_File.tbCoOtherRevenue o ON o.RevenueID = b.RevenueID AND o.ItemID = b.ItemID
   LEFT JOIN Build_File.tbCoExam e ON e.RevenueID = b.RevenueID AND e.ExamID = b.ItemID
- WHERE b.IDNum = @IDNum AND b.DrCr = 'D' AND b.Lgrp = 'H'
+ WHERE b.IDNum = @IDNum AND b.HospitalSale
    AND NOT (b.PackageMarker = 'PK'
             OR EXISTS (SELECT 1 FROM tbPackage_Transaction t
                         WHERE t.IDNum = b.IDNum AND t.RevenueID <> '' AND t.RevenueID = b.RevenueID
@@ -25,7 +25,7 @@ INSERT INTO tbBillDiscountItemWork (IDNum, RevenueID, ItemID, LocationID, Descri
 SELECT @IDNum, 'PK', '', '', coalesce((SELECT Revenue FROM Build_File.tbCoRevenueCode WHERE RevenueID = 'PK'), 'PACKAGE DEAL'),
        SUM(b.Amount), 1
   FROM vwBillSaleLines b
- WHERE b.IDNum = @IDNum AND b.DrCr = 'D' AND b.Lgrp = 'H'
+ WHERE b.IDNum = @IDNum AND b.HospitalSale
    AND (b.PackageMarker = 'PK'
         OR EXISTS (SELECT 1 FROM tbPackage_Transaction t
                     WHERE t.IDNum = b.IDNum AND t.RevenueID <> '' AND t.RevenueID = b.RevenueID

@@ -9,7 +9,7 @@ WITH pkg AS (
     -- transaction rows, by revenue code, item and document) and the deal's own lines ('PK' marker).
     SELECT b.TransID
       FROM vwBillSaleLines b
-     WHERE b.IDNum = @IDNum AND b.DrCr = 'D' AND b.Lgrp = 'H'
+     WHERE b.IDNum = @IDNum AND b.HospitalSale
        AND (b.PackageMarker = 'PK'
             OR EXISTS (SELECT 1 FROM tbPackage_Transaction t
                         WHERE t.IDNum = b.IDNum AND t.RevenueID <> '' AND t.RevenueID = b.RevenueID
@@ -19,7 +19,7 @@ WITH pkg AS (
            CAST(round(SUM(b.Amount) * 10000) AS INTEGER) AS Units, coalesce(r.IsVATable, 0) AS VATable, 0 AS Doctor
       FROM vwBillSaleLines b
       LEFT JOIN Build_File.tbCoRevenueCode r ON r.RevenueID = b.RevenueID
-     WHERE b.IDNum = @IDNum AND b.DrCr = 'D' AND b.Lgrp = 'H' AND b.TransID NOT IN (SELECT TransID FROM pkg)
+     WHERE b.IDNum = @IDNum AND b.HospitalSale AND b.TransID NOT IN (SELECT TransID FROM pkg)
      GROUP BY b.RevenueID
     HAVING SUM(b.Amount) <> 0
     UNION ALL

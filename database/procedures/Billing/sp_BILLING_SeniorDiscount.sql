@@ -25,7 +25,7 @@ WITH stay AS (
                                 AND t.ItemID = b.ItemID AND t.RefNum = b.RefNum) THEN 'PK' ELSE b.RevenueID END AS RevenueID,
            b.Amount
       FROM vwBillSaleLines b
-     WHERE b.IDNum = @IDNum AND b.DrCr = 'D' AND b.Lgrp = 'H'
+     WHERE b.IDNum = @IDNum AND b.HospitalSale
 ), gross AS (
     SELECT RevenueID, SUM(Amount) AS Gross, CAST(round(SUM(Amount) * 10000) AS INTEGER) AS Units
       FROM lines

@@ -14,12 +14,12 @@ UPDATE tbParsMultipleCompanyMaster
        Account3Amount = ifnull(HospBill3, 0) + ProfFee3, Account4Amount = ifnull(HospBill4, 0) + ProfFee4,
        Account5Amount = ifnull(HospBill5, 0) + ProfFee5
  WHERE IDNum = @IDNum;
-WITH lines AS (SELECT * FROM tbBillDailyBill WHERE IDNum = @IDNum),
+WITH lines AS (SELECT ItemID, DrCr, Lgrp, Due FROM vwBillLines WHERE IDNum = @IDNum),
      doctors AS (SELECT DISTINCT ItemID FROM lines WHERE Lgrp = 'F' AND ItemID <> ''),
      owed AS (SELECT ifnull(sum(CASE WHEN (Lgrp = 'F' OR (Lgrp = 'S' AND DrCr = 'P') OR (DrCr = 'C' AND ItemID IN (SELECT ItemID FROM doctors)))
-                                     THEN 0 WHEN DrCr = 'C' OR Lgrp = 'S' THEN -Amount ELSE Amount END), 0) AS Hospital,
+                                     THEN 0 ELSE Due END), 0) AS Hospital,
                      ifnull(sum(CASE WHEN NOT (Lgrp = 'F' OR (Lgrp = 'S' AND DrCr = 'P') OR (DrCr = 'C' AND ItemID IN (SELECT ItemID FROM doctors)))
-                                     THEN 0 WHEN DrCr = 'C' OR Lgrp = 'S' THEN -Amount ELSE Amount END), 0) AS Professional
+                                     THEN 0 ELSE Due END), 0) AS Professional
                 FROM lines)
 UPDATE tbParsMultipleCompanyMaster
    SET HospBillPrimary = (SELECT Hospital FROM owed) - ifnull(HospBill1, 0) - ifnull(HospBill2, 0) - ifnull(HospBill3, 0)
