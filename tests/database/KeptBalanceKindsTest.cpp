@@ -289,6 +289,47 @@ TEST(KeptBalanceKinds, ANewVoucherTypesRowIsFollowedByEveryReader)
     EXPECT_EQ(check.code, 0) << check.out.toStdString();
 }
 
+// vwBillLines states a line's sale and VAT-exempt codes once; vwBillLineKinds, which the kept
+// balance reads line by line, writes its own tests out (cheaper for the engine). Every revenue code
+// of the hospital, 'VE' and 'FD', on each side and group (in the spellings the collation takes for
+// one), is classed by the two alike.
+TEST(KeptBalanceKinds, TheKindsViewClassesEveryCodeAsTheLineRulesDo)
+{
+    TestDatabase db(TestDatabase::Content::Demo);
+    QStringList codes{QStringLiteral("VE"), QStringLiteral("FD"), QStringLiteral("vt"), QStringLiteral("1a ")};
+    for (db::Recordset rs = db->execute(Statement("SELECT RevenueID FROM Build_File..tbCoRevenueCode")); !rs.eof(); rs.moveNext())
+        codes << rs.text(QStringLiteral("RevenueID"));
+    ASSERT_GT(codes.size(), 20);
+    QStringList values;
+    for (const QString &code : codes)
+        for (const char *drCr : {"D", "C", "P", "c"})
+            for (const char *lgrp : {"H", "F", "S", "D", "h", "s "})
+                values << QStringLiteral("('I', '269962', '100962', 'K962', '%1', '', 10, '%2', '%3', '2026-03-14 05:00:00')")
+                              .arg(QString(code).replace(QLatin1Char('\''), QStringLiteral("''")), QLatin1String(drCr), QLatin1String(lgrp));
+    ASSERT_EQ(testing_support::writeAsAnotherProgram(db.folder(), "Billing",
+                                                     ("INSERT INTO tbBillDailyBill (PatientType, IDNum, HospNum, RefNum, RevenueID, ItemID, Amount, DrCr,"
+                                                      " Lgrp, TransDate) VALUES " + values.join(u',') + QLatin1Char(';'))
+                                                         .toUtf8()),
+              QString());
+
+    const auto lines = [&](const char *where) {
+        return db->execute(Statement(QStringLiteral("SELECT count(*) AS n FROM Billing..vwBillLineKinds k"
+                                                    " JOIN Billing..vwBillLines l ON l.TransID = k.TransID"
+                                                    " WHERE k.IDNum = '269962' AND k.Kind <> 'Refund' AND (%1)")
+                                         .arg(QLatin1String(where))))
+            .value(0)
+            .toInt();
+    };
+    // A code's sales: 'D'/'H', 'D'/'h' and 'P'/'F'; its VAT-exempt credits none of them.
+    EXPECT_EQ(lines("l.RevenueID = 'LB' AND l.Sale = 1"), 3);
+    EXPECT_EQ(lines("l.RevenueID = 'VT' AND l.VatExemptCode = 1"), 2 * 4 * 6);
+    EXPECT_EQ(lines("(k.Kind = 'Sale' AND l.Sale = 0) OR (k.Kind <> 'Sale' AND l.Sale = 1)"), 0);
+    EXPECT_EQ(lines("k.Kind = 'VATExempt' AND l.VatExemptCode = 0 AND l.RevenueID <> 'VE'"), 0);
+    EXPECT_EQ(lines("k.Kind <> 'VATExempt' AND (l.VatExemptCode = 1 OR l.RevenueID = 'VE') AND l.Sale = 0 AND l.Lgrp <> 'S'"), 0);
+    EXPECT_GT(lines("k.Kind = 'VATExempt'"), 0);
+    EXPECT_EQ(lines("k.Due <> l.Due OR l.Due <> CASE WHEN l.DrCr = 'C' OR l.Lgrp = 'S' THEN -10 ELSE 10 END"), 0);
+}
+
 // Rows of a statement on a raw connection, each row its values joined by blanks.
 QStringList rawRows(sqlite3 *db, const char *sql)
 {
