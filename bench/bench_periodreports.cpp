@@ -230,15 +230,25 @@ const char *const kRawDailyCharges =
     "       GROUP BY 1, B.RevenueID) S"
     " JOIN Build_File.tbCoRevenueCode R ON R.RevenueID = S.RevenueID ORDER BY S.Day, R.ACode, S.RevenueID";
 
+// A sale of the period (a charge or a doctor's fee, not a refund), the discounts saved in the period
+// with the VAT they exempted, and the VAT of a doctor's fee exempted in the period (a credit naming
+// the doctor), of the in-patients.
+#define SALE(l) "((" l ".DrCr = 'D' AND " l ".Lgrp = 'H') OR (" l ".DrCr = 'P' AND " l ".Lgrp = 'F')) AND " l ".RevenueID NOT IN ('RV', '99')"
 const char *const kRawNetSummary =
-    "SELECT X.RevenueID, X.Revenue, count(DISTINCT X.IDNum), sum(X.Gross), sum(X.Discount), sum(X.Gross) - sum(X.Discount)"
-    " FROM (SELECT B.RevenueID, R.Revenue, B.IDNum, sum(B.Amount) AS Gross,"
-    "       ifnull((SELECT sum(S.Discount) FROM Billing.tbBillSeniorDiscountDetails S WHERE S.IDNum = B.IDNum AND S.RevenueID = B.RevenueID), 0)"
-    "       + ifnull((SELECT sum(D.Discount) FROM Billing.tbBillDiscountDetails D WHERE D.IDNum = B.IDNum AND D.RevenueID = B.RevenueID), 0)"
-    "       AS Discount"
-    "       FROM Billing.tbBillDailyBill B JOIN Build_File.tbCoRevenueCode R ON R.RevenueID = B.RevenueID"
-    "       WHERE B.TransDate >= ?1 AND B.TransDate < ?2 AND B.DrCr IN ('D', 'P') AND B.Lgrp IN ('H', 'F') AND B.PatientType = 'I'"
-    "       GROUP BY B.RevenueID, B.IDNum) X"
+    "SELECT X.RevenueID, R.Revenue, count(DISTINCT X.IDNum), sum(X.Gross), sum(X.Discount), sum(X.VATExempt),"
+    " sum(X.Gross) - sum(X.Discount) - sum(X.VATExempt)"
+    " FROM (SELECT B.RevenueID, B.IDNum, B.Amount AS Gross, 0 AS Discount, 0 AS VATExempt FROM Billing.tbBillDailyBill B"
+    "       WHERE B.TransDate >= ?1 AND B.TransDate < ?2 AND B.PatientType = 'I' AND " SALE("B")
+    "       UNION ALL SELECT D.RevenueID, D.IDNum, 0, D.Discount, D.VATExempt FROM Billing.tbBillDiscountDetails D"
+    "       WHERE D.TransDate >= ?1 AND D.TransDate < ?2"
+    " AND EXISTS (SELECT 1 FROM Patient_Data.tbPatient P WHERE P.IDNum = D.IDNum)"
+    "       UNION ALL SELECT S.RevenueID, S.IDNum, 0, S.Discount, S.VATExempt FROM Billing.tbBillSeniorDiscountDetails S"
+    "       WHERE S.TransDate >= ?1 AND S.TransDate < ?2"
+    " AND EXISTS (SELECT 1 FROM Patient_Data.tbPatient P WHERE P.IDNum = S.IDNum)"
+    "       UNION ALL SELECT 'VT', V.IDNum, 0, 0, V.Amount FROM Billing.tbBillDailyBill V"
+    "       WHERE V.TransDate >= ?1 AND V.TransDate < ?2 AND V.PatientType = 'I' AND V.RevenueID = 'VT' AND V.DrCr = 'C'"
+    "       AND V.ItemID <> '') X"
+    " JOIN Build_File.tbCoRevenueCode R ON R.RevenueID = X.RevenueID"
     " GROUP BY X.RevenueID ORDER BY X.RevenueID";
 
 const char *const kRawIncomeSummary =
@@ -261,7 +271,7 @@ const char *const kRawDepartmentalIncome =
     "SELECT R.RevenueID, R.Revenue, count(DISTINCT L.IDNum), sum(CASE WHEN L.Amount > 0 THEN L.Amount ELSE 0 END),"
     " sum(CASE WHEN L.Amount < 0 THEN L.Amount ELSE 0 END), sum(L.Amount)"
     " FROM Billing.tbBillDailyBill L JOIN Build_File.tbCoRevenueCode R ON R.RevenueID = L.RevenueID"
-    " WHERE L.PatientType = 'I' AND L.DrCr IN ('D', 'P') AND L.Lgrp IN ('H', 'F') AND L.TransDate >= ?1 AND L.TransDate < ?2"
+    " WHERE L.PatientType = 'I' AND " SALE("L") " AND L.TransDate >= ?1 AND L.TransDate < ?2"
     " GROUP BY R.RevenueID ORDER BY R.Revenue";
 
 // The discount lines of the stays discharged in the period, a doctor's share of a discount ('FD')
@@ -329,10 +339,10 @@ const char *const kRawIncomeDetailedGross =
 const char *const kRawDoctorsBreakdown =
     "SELECT P.AttendingDoctor1, ifnull(D.LastName || ', ' || D.FirstName, P.AttendingDoctor1) AS Doctor, ifnull(D.Specialization, ''),"
     " P.IDNum, " NAME("M") " AS PatientName, P.AdmDate, S.HospitalBill, S.ProfessionalFee, S.Total"
-    " FROM (SELECT IDNum, sum(CASE WHEN Lgrp = 'H' AND DrCr = 'D' THEN Amount ELSE 0 END) AS HospitalBill,"
-    "       sum(CASE WHEN Lgrp = 'F' THEN Amount ELSE 0 END) AS ProfessionalFee,"
-    "       sum(CASE WHEN Lgrp IN ('H', 'F') AND DrCr IN ('D', 'P') THEN Amount ELSE 0 END) AS Total"
-    "       FROM Billing.tbBillDailyBill WHERE TransDate >= ?1 AND TransDate < ?2 AND PatientType = 'I' GROUP BY IDNum) S"
+    " FROM (SELECT IDNum, sum(CASE WHEN Lgrp = 'H' AND " SALE("L") " THEN Amount ELSE 0 END) AS HospitalBill,"
+    "       sum(CASE WHEN Lgrp = 'F' AND " SALE("L") " THEN Amount ELSE 0 END) AS ProfessionalFee,"
+    "       sum(CASE WHEN " SALE("L") " THEN Amount ELSE 0 END) AS Total"
+    "       FROM Billing.tbBillDailyBill L WHERE TransDate >= ?1 AND TransDate < ?2 AND PatientType = 'I' GROUP BY IDNum) S"
     " JOIN Patient_Data.tbPatient P ON P.IDNum = S.IDNum JOIN Patient_Data.tbMaster M ON M.HospNum = P.HospNum"
     " LEFT JOIN Build_File.tbCoDoctor D ON D.DoctorID = P.AttendingDoctor1 ORDER BY Doctor, PatientName, P.IDNum";
 

@@ -81,9 +81,9 @@ QVector<Measured> measure(Hospital &h)
     const qint64 periodLines = h.count(QStringLiteral("select count(*) from Billing..tbBillDailyBill where PatientType = 'I'"
                                                       " and TransDate >= ? and TransDate < DateAdd(day, 1, ?)"),
                                        {start, end});
-    const qint64 requestLines = h.count(QStringLiteral("select count(*) from Billing..tbBillDailyBill"
-                                                       " where TransDate >= ? and TransDate < DateAdd(day, 1, ?)"),
-                                        {start, end});
+    const qint64 everyPeriodLine = h.count(QStringLiteral("select count(*) from Billing..tbBillDailyBill"
+                                                          " where TransDate >= ? and TransDate < DateAdd(day, 1, ?)"),
+                                           {start, end});
     const qint64 discharged = h.count(QStringLiteral("select count(*) from Billing..tbBillDailyBill B inner join Patient_Data..tbPatient P"
                                                      " on P.IDNum = B.IDNum where P.DcrDate >= ? and P.DcrDate < DateAdd(day, 1, ?)"),
                                       {start, end});
@@ -101,7 +101,9 @@ QVector<Measured> measure(Hospital &h)
         {"DailyDoctorsPerformance.rpt", {start, end, QString(), address, QString(), QString()}, periodLines},
         {"DailyDoctorsPerformanceDetailed.rpt", {start, end, QString(), address, QString(), QString()}, periodLines},
         {"ReportPatientWithDiscountByDcrDate.rpt", {start, end, QString(), address, QString()}, discharged},
-        {"DoctorBusinessVolume.rpt", {start, end, QStringLiteral("[ALL]"), address, address}, requestLines},
+        {"DoctorBusinessVolume.rpt", {start, end, QStringLiteral("[ALL]"), address, address}, everyPeriodLine},
+        {"DailyRevenueChargesSummary.rpt", {start, QStringLiteral("ALL"), QStringLiteral("I"), end, QStringLiteral("N")}, everyPeriodLine},
+        {"MonthlyIncomeSummary.rpt", {start, end, QStringLiteral("I"), address}, everyPeriodLine},
         // Before the first line: no row; its steps keyed by the self-paying stays.
         {"PersonalAccountsWithBalances.rpt", {mmddyyyy(first.addDays(-1)), address}, selfPaying},
     };
@@ -123,6 +125,8 @@ TEST_F(ReportCost, EachMendedReportCostsWhatItMustReadOnBothLedgers)
                                        {"DailyDoctorsPerformanceDetailed.rpt", 110},
                                        {"ReportPatientWithDiscountByDcrDate.rpt", 50},
                                        {"DoctorBusinessVolume.rpt", 80},
+                                       {"DailyRevenueChargesSummary.rpt", 95},
+                                       {"MonthlyIncomeSummary.rpt", 65},
                                        {"PersonalAccountsWithBalances.rpt", 20}};
     const QVector<Measured> onSmall = measure(*small), onLarge = measure(*large);
     ASSERT_EQ(onSmall.size(), onLarge.size());
