@@ -108,7 +108,7 @@ bool changesSchema(const QString &sql)
 }
 
 // The temporary table ("#Name") a statement makes or drops, with whether it makes it; none for any
-// other statement.
+// other statement. A name's database (the own tables') is passed over.
 struct TemporaryTableChange {
     QString name;
     bool made = false;
@@ -120,6 +120,10 @@ TemporaryTableChange temporaryTableChange(const QString &sql)
     for (const SqlToken &t : tokenize(sql.left(200))) {
         if (t.type == SqlToken::Type::Space || t.type == SqlToken::Type::Comment)
             continue;
+        if (t.type == SqlToken::Type::Punct && t.view(sql) == u"." && !words.isEmpty()) {
+            words.removeLast();
+            continue;
+        }
         if (t.type != SqlToken::Type::Word && t.type != SqlToken::Type::QuotedName && t.type != SqlToken::Type::BracketName)
             break;
         words << (t.type == SqlToken::Type::Word ? t.view(sql).toString().toLower() : u'"' + tokenValue(sql, t));
@@ -318,6 +322,11 @@ EmbeddedBackend::EmbeddedBackend(sqlite3 *db, QString folder) : m_db(db), m_fold
         return declaredType(database, table, column);
     };
 }
+bool EmbeddedBackend::holdsOwnTables(const char *database)
+{
+    return database && (sqlite3_stricmp(database, "temp") == 0 || sqlite3_stricmp(database, kOwnTables) == 0);
+}
+
 // The connection is used by one thread only (the user-interface thread), so it is opened without
 // its own mutex.
 
@@ -350,13 +359,13 @@ void EmbeddedBackend::setWriteHook(WriteHook hook)
         return;
     }
     // The engine tells each row written (a whole table emptied at once too: the authorizer has it
-    // deleted row by row); the temporary database holds the statements' own tables. The hook may not
+    // deleted row by row); the statements' own tables are not heard. The hook may not
     // touch the connection: a refusal is kept, and the statement fails once its steps end.
     sqlite3_update_hook(
         m_db,
         [](void *self, int, const char *database, const char *table, sqlite3_int64) {
             auto *b = static_cast<EmbeddedBackend *>(self);
-            if (!b->m_writeHook.row || !database || sqlite3_stricmp(database, "temp") == 0)
+            if (!b->m_writeHook.row || !database || holdsOwnTables(database))
                 return;
             QString refusal = b->m_writeHook.row(database, table);
             if (b->m_writeRefusal.isEmpty())
@@ -855,7 +864,7 @@ void EmbeddedBackend::schemaChanged(const QString &sql)
         if (!temporary.made)
             return;
         const QString key = QString(u'/' + temporary.name).toCaseFolded();
-        const QHash<QString, QString> made = columnTypes(QStringLiteral("temp"), temporary.name);
+        const QHash<QString, QString> made = columnTypes(QLatin1String(kOwnTables), temporary.name);
         if (m_columnTypes.contains(key) && m_columnTypes.value(key) == made)
             return;
         for (auto t = m_temporaryTablesRead.begin(); t != m_temporaryTablesRead.end();) {

@@ -41,6 +41,11 @@ public:
     };
 
     static const QStringList &databaseNames();  // Billing first
+    // Where the statements' own tables (`#name`) are made: an in-memory database of the connection's
+    // own. Made in the engine's temporary database instead, each one would have every prepared
+    // statement of the connection prepared again (the engine expires them all on a change there).
+    static constexpr const char *kOwnTables = "tempdb";
+    static bool holdsOwnTables(const char *database);  // the temporary database or kOwnTables
     static QString fileName(const QString &database);
 
     static std::unique_ptr<EmbeddedBackend> open(const QString &folder, OpenMode mode);
