@@ -11,6 +11,7 @@
 #include <QStringList>
 
 #include <memory>
+#include <optional>
 #include <vector>
 
 struct sqlite3;
@@ -194,6 +195,15 @@ private:
     void registerFunctions();
     void rebuildRoutines();
     void schemaChanged(const QString &sql);
+    std::optional<Recordset> keepOwnTable(const QString &sql);
+    void dropOwnTable(const QString &name);
+    void dropKeptOwnTables();
+    struct KeptOwnTable {
+        QString name;
+        QString madeBy;  // the statement that made it
+        bool dropped = false;
+    };
+    QHash<QString, KeptOwnTable> m_keptOwnTables;  // folded name -> a table of the statements' own that stands
 
     struct FunctionSlot {
         EmbeddedBackend *backend = nullptr;

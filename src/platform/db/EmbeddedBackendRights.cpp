@@ -124,6 +124,15 @@ QString schemaChange(int action, const char *first, const char *second, const ch
 int EmbeddedBackend::authorize(void *self, int action, const char *first, const char *second, const char *database, const char *trigger)
 {
     auto *b = static_cast<EmbeddedBackend *>(self);
+    // A table of the statements' own kept after it was dropped is no table to a new statement.
+    if ((action == SQLITE_READ || action == SQLITE_INSERT || action == SQLITE_UPDATE || action == SQLITE_DELETE) && first && database
+        && sqlite3_stricmp(database, kOwnTables) == 0 && !b->m_keptOwnTables.isEmpty()) {
+        const auto kept = b->m_keptOwnTables.constFind(QString::fromUtf8(first).toCaseFolded());
+        if (kept != b->m_keptOwnTables.constEnd() && kept->dropped) {
+            b->m_refusal = QStringLiteral("Invalid object name '%1'.").arg(kept->name);
+            return SQLITE_DENY;
+        }
+    }
     if ((action == SQLITE_INSERT || action == SQLITE_UPDATE || action == SQLITE_DELETE) && !holdsOwnTables(database))
         b->m_preparedWritesFiles = true;
     if ((action == SQLITE_INSERT || action == SQLITE_UPDATE || action == SQLITE_DELETE) && isKeptBalance(first, database)
