@@ -108,20 +108,29 @@ bool changesSchema(const QString &sql)
 }
 
 // The temporary table ("#Name") a statement makes or drops, with whether it makes it; none for any
-// other statement.
+// other statement. A name's database (the own tables') is passed over.
 struct TemporaryTableChange {
     QString name;
     bool made = false;
+    bool columns = false;   // made by its list of columns (not AS SELECT)
+    bool ifExists = false;  // DROP TABLE IF EXISTS
 };
 
 TemporaryTableChange temporaryTableChange(const QString &sql)
 {
     QStringList words;
+    bool open = false;
     for (const SqlToken &t : tokenize(sql.left(200))) {
         if (t.type == SqlToken::Type::Space || t.type == SqlToken::Type::Comment)
             continue;
-        if (t.type != SqlToken::Type::Word && t.type != SqlToken::Type::QuotedName && t.type != SqlToken::Type::BracketName)
+        if (t.type == SqlToken::Type::Punct && t.view(sql) == u"." && !words.isEmpty()) {
+            words.removeLast();
+            continue;
+        }
+        if (t.type != SqlToken::Type::Word && t.type != SqlToken::Type::QuotedName && t.type != SqlToken::Type::BracketName) {
+            open = t.view(sql) == u"(";
             break;
+        }
         words << (t.type == SqlToken::Type::Word ? t.view(sql).toString().toLower() : u'"' + tokenValue(sql, t));
         if (words.size() == 5)
             break;
@@ -130,9 +139,10 @@ TemporaryTableChange temporaryTableChange(const QString &sql)
     if (words.value(0) == QLatin1String("create")) {
         const int k = words.value(1) == QLatin1String("temp") || words.value(1) == QLatin1String("temporary") ? 2 : 1;
         if (words.value(k) == QLatin1String("table"))
-            return {tableAt(k + 1), true};
+            return {tableAt(k + 1), true, open && words.size() == k + 2, false};
     } else if (words.value(0) == QLatin1String("drop") && words.value(1) == QLatin1String("table")) {
-        return {tableAt(words.value(2) == QLatin1String("if") && words.value(3) == QLatin1String("exists") ? 4 : 2), false};
+        const bool ifExists = words.value(2) == QLatin1String("if") && words.value(3) == QLatin1String("exists");
+        return {tableAt(ifExists ? 4 : 2), false, false, ifExists};
     }
     return {};
 }
@@ -318,6 +328,11 @@ EmbeddedBackend::EmbeddedBackend(sqlite3 *db, QString folder) : m_db(db), m_fold
         return declaredType(database, table, column);
     };
 }
+bool EmbeddedBackend::holdsOwnTables(const char *database)
+{
+    return database && (sqlite3_stricmp(database, "temp") == 0 || sqlite3_stricmp(database, kOwnTables) == 0);
+}
+
 // The connection is used by one thread only (the user-interface thread), so it is opened without
 // its own mutex.
 
@@ -350,13 +365,13 @@ void EmbeddedBackend::setWriteHook(WriteHook hook)
         return;
     }
     // The engine tells each row written (a whole table emptied at once too: the authorizer has it
-    // deleted row by row); the temporary database holds the statements' own tables. The hook may not
+    // deleted row by row); the statements' own tables are not heard. The hook may not
     // touch the connection: a refusal is kept, and the statement fails once its steps end.
     sqlite3_update_hook(
         m_db,
         [](void *self, int, const char *database, const char *table, sqlite3_int64) {
             auto *b = static_cast<EmbeddedBackend *>(self);
-            if (!b->m_writeHook.row || !database || sqlite3_stricmp(database, "temp") == 0)
+            if (!b->m_writeHook.row || !database || holdsOwnTables(database))
                 return;
             QString refusal = b->m_writeHook.row(database, table);
             if (b->m_writeRefusal.isEmpty())
@@ -727,6 +742,9 @@ void restartCommandClock(int routinesRunning, QElapsedTimer &clock, bool &timedO
 Recordset EmbeddedBackend::run(const QString &sql, const QVector<SqlValue> &values)
 {
     restartCommandClock(m_savepoints, m_clock, m_timedOut);
+    if (changesSchema(sql) && values.isEmpty())
+        if (std::optional<Recordset> kept = keepOwnTable(sql))
+            return *kept;
     // After a change of tables the adapter reads column types afresh.
     struct AfterSchemaChange {
         EmbeddedBackend *b;
@@ -817,8 +835,10 @@ Recordset EmbeddedBackend::run(const QString &sql, const QVector<SqlValue> &valu
 
 void EmbeddedBackend::begin(int level)
 {
-    if (level == 0)
+    if (level == 0) {
+        dropKeptOwnTables();
         exec("BEGIN IMMEDIATE");
+    }
     else
         exec(QStringLiteral("SAVEPOINT trans%1").arg(level).toUtf8().constData());
 }
@@ -845,6 +865,84 @@ void EmbeddedBackend::rollback(int level)
 
 namespace db {
 
+std::optional<Recordset> EmbeddedBackend::keepOwnTable(const QString &sql)
+{
+    // A statement's own table made by its columns is emptied, not dropped, and stands while the
+    // same text makes it again (a report gathering at each reading): made or dropped, it would have
+    // every statement that reads the own tables prepared again. Made otherwise, it goes first.
+    const TemporaryTableChange change = temporaryTableChange(sql);
+    if (change.name.isEmpty())
+        return std::nullopt;
+    const QString key = change.name.toCaseFolded();
+    const QByteArray name = change.name.toUtf8();
+    const bool stands = sqlite3_table_column_metadata(m_db, kOwnTables, name.constData(), nullptr, nullptr, nullptr, nullptr,
+                                                      nullptr, nullptr)
+        == SQLITE_OK;
+    auto kept = m_keptOwnTables.find(key);
+    if (!stands && kept != m_keptOwnTables.end()) {
+        m_keptOwnTables.erase(kept);  // undone with its transaction
+        kept = m_keptOwnTables.end();
+    }
+    // In a transaction the table is made and dropped as written: its undoing would undo the keeping.
+    if (!sqlite3_get_autocommit(m_db)) {
+        if (kept != m_keptOwnTables.end()) {
+            const bool dropped = kept->dropped;
+            m_keptOwnTables.erase(kept);
+            if (dropped)
+                dropOwnTable(change.name);
+        }
+        return std::nullopt;
+    }
+    const QString emptied = QStringLiteral("DELETE FROM %1.\"%2\"").arg(QLatin1String(kOwnTables), QString(change.name).replace(u'"', QLatin1String("\"\"")));
+    if (!change.made) {
+        if (kept == m_keptOwnTables.end())
+            return std::nullopt;
+        if (kept->dropped) {
+            if (!change.ifExists)
+                throw DbError(serverMessage(QStringLiteral("no such table: ") + change.name));
+            return Recordset::Builder().finish();
+        }
+        run(emptied, {});
+        kept->dropped = true;
+        return Recordset::Builder().finish();
+    }
+    if (kept != m_keptOwnTables.end() && kept->dropped) {
+        if (change.columns && kept->madeBy == sql) {
+            kept->dropped = false;
+            run(emptied, {});  // a transaction undone may have brought rows back
+            return Recordset::Builder().finish();
+        }
+        m_keptOwnTables.erase(kept);
+        dropOwnTable(change.name);
+    }
+    if (change.columns && !stands)
+        m_keptOwnTables.insert(key, KeptOwnTable{change.name, sql, false});
+    return std::nullopt;
+}
+
+void EmbeddedBackend::dropOwnTable(const QString &name)
+{
+    exec(QStringLiteral("DROP TABLE %1.\"%2\"").arg(QLatin1String(kOwnTables), QString(name).replace(u'"', QLatin1String("\"\""))).toUtf8().constData());
+}
+
+void EmbeddedBackend::dropKeptOwnTables()
+{
+    // Before a transaction: one undone would bring back a table kept after it was dropped.
+    QStringList dropped;
+    for (auto kept = m_keptOwnTables.begin(); kept != m_keptOwnTables.end();) {
+        if (kept->dropped) {
+            dropped.push_back(kept->name);
+            kept = m_keptOwnTables.erase(kept);
+        } else {
+            ++kept;
+        }
+    }
+    for (const QString &name : std::as_const(dropped))
+        if (sqlite3_table_column_metadata(m_db, kOwnTables, name.toUtf8().constData(), nullptr, nullptr, nullptr, nullptr, nullptr, nullptr)
+            == SQLITE_OK)
+            dropOwnTable(name);
+}
+
 void EmbeddedBackend::schemaChanged(const QString &sql)
 {
     // A temporary table made or dropped (a report's gathered table, made again at each reading)
@@ -855,7 +953,7 @@ void EmbeddedBackend::schemaChanged(const QString &sql)
         if (!temporary.made)
             return;
         const QString key = QString(u'/' + temporary.name).toCaseFolded();
-        const QHash<QString, QString> made = columnTypes(QStringLiteral("temp"), temporary.name);
+        const QHash<QString, QString> made = columnTypes(QLatin1String(kOwnTables), temporary.name);
         if (m_columnTypes.contains(key) && m_columnTypes.value(key) == made)
             return;
         for (auto t = m_temporaryTablesRead.begin(); t != m_temporaryTablesRead.end();) {

@@ -11,6 +11,7 @@
 #include <QStringList>
 
 #include <memory>
+#include <optional>
 #include <vector>
 
 struct sqlite3;
@@ -41,6 +42,11 @@ public:
     };
 
     static const QStringList &databaseNames();  // Billing first
+    // Where the statements' own tables (`#name`) are made: an in-memory database of the connection's
+    // own. Made in the engine's temporary database instead, each one would have every prepared
+    // statement of the connection prepared again (the engine expires them all on a change there).
+    static constexpr const char *kOwnTables = "tempdb";
+    static bool holdsOwnTables(const char *database);  // the temporary database or kOwnTables
     static QString fileName(const QString &database);
 
     static std::unique_ptr<EmbeddedBackend> open(const QString &folder, OpenMode mode);
@@ -189,6 +195,15 @@ private:
     void registerFunctions();
     void rebuildRoutines();
     void schemaChanged(const QString &sql);
+    std::optional<Recordset> keepOwnTable(const QString &sql);
+    void dropOwnTable(const QString &name);
+    void dropKeptOwnTables();
+    struct KeptOwnTable {
+        QString name;
+        QString madeBy;  // the statement that made it
+        bool dropped = false;
+    };
+    QHash<QString, KeptOwnTable> m_keptOwnTables;  // folded name -> a table of the statements' own that stands
 
     struct FunctionSlot {
         EmbeddedBackend *backend = nullptr;

@@ -761,6 +761,7 @@ std::unique_ptr<EmbeddedBackend> EmbeddedBackend::openHere(const QString &folder
         backend->run(QStringLiteral("ATTACH DATABASE ? AS %1").arg(name), {SqlValue::text(path)});
         backend->exec(QStringLiteral("PRAGMA %1.journal_mode = DELETE; PRAGMA %1.synchronous = FULL;").arg(name).toUtf8().constData());
     }
+    backend->exec(QStringLiteral("ATTACH DATABASE ':memory:' AS %1").arg(QLatin1String(kOwnTables)).toUtf8().constData());
     backend->refuseCatalogOfTheHospitals();
     backend->removeStaleSuperJournals();
     backend->settleIdentity();

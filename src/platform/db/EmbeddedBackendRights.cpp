@@ -88,10 +88,10 @@ struct SchemaAction {
     int ownTable;
 };
 constexpr SchemaAction kSchemaActions[] = {
-    {SQLITE_CREATE_TABLE, "CREATE TABLE", 1, 0},      {SQLITE_CREATE_TEMP_TABLE, "CREATE TABLE", 1, 1},
-    {SQLITE_DROP_TABLE, "DROP TABLE", 1, 0},          {SQLITE_DROP_TEMP_TABLE, "DROP TABLE", 1, 1},
-    {SQLITE_CREATE_INDEX, "CREATE INDEX", 1, 0},      {SQLITE_CREATE_TEMP_INDEX, "CREATE INDEX", 1, 2},
-    {SQLITE_DROP_INDEX, "DROP INDEX", 1, 0},          {SQLITE_DROP_TEMP_INDEX, "DROP INDEX", 1, 2},
+    {SQLITE_CREATE_TABLE, "CREATE TABLE", 1, 1},      {SQLITE_CREATE_TEMP_TABLE, "CREATE TABLE", 1, 1},
+    {SQLITE_DROP_TABLE, "DROP TABLE", 1, 1},          {SQLITE_DROP_TEMP_TABLE, "DROP TABLE", 1, 1},
+    {SQLITE_CREATE_INDEX, "CREATE INDEX", 1, 2},      {SQLITE_CREATE_TEMP_INDEX, "CREATE INDEX", 1, 2},
+    {SQLITE_DROP_INDEX, "DROP INDEX", 1, 2},          {SQLITE_DROP_TEMP_INDEX, "DROP INDEX", 1, 2},
     {SQLITE_CREATE_VIEW, "CREATE VIEW", 1, 0},        {SQLITE_CREATE_TEMP_VIEW, "CREATE VIEW", 1, 0},
     {SQLITE_DROP_VIEW, "DROP VIEW", 1, 0},            {SQLITE_DROP_TEMP_VIEW, "DROP VIEW", 1, 0},
     {SQLITE_CREATE_TRIGGER, "CREATE TRIGGER", 1, 0},  {SQLITE_CREATE_TEMP_TRIGGER, "CREATE TRIGGER", 1, 0},
@@ -102,15 +102,16 @@ constexpr SchemaAction kSchemaActions[] = {
     {SQLITE_ANALYZE, "ANALYZE", 1, 0},
 };
 
-// The schema change an action is, in the statement's own words; empty when it is none.
-QString schemaChange(int action, const char *first, const char *second)
+// The schema change an action is, in the statement's own words; empty when it is none (a table of
+// the statement's own, in the database that holds them).
+QString schemaChange(int action, const char *first, const char *second, const char *database)
 {
     if (action == SQLITE_PRAGMA)
         return isReadingPragma(first, second) ? QString() : QStringLiteral("PRAGMA ") + QString::fromUtf8(first ? first : "");
     for (const SchemaAction &a : kSchemaActions) {
         if (a.action != action)
             continue;
-        if (a.ownTable > 0 && isStatementsOwnTable(a.ownTable == 1 ? first : second))
+        if (a.ownTable > 0 && isStatementsOwnTable(a.ownTable == 1 ? first : second) && EmbeddedBackend::holdsOwnTables(database))
             return {};
         const char *object = a.object == 1 ? first : (a.object == 2 ? second : nullptr);
         return object ? QStringLiteral("%1 %2").arg(QLatin1String(a.words), QString::fromUtf8(object)) : QString::fromLatin1(a.words);
@@ -123,7 +124,16 @@ QString schemaChange(int action, const char *first, const char *second)
 int EmbeddedBackend::authorize(void *self, int action, const char *first, const char *second, const char *database, const char *trigger)
 {
     auto *b = static_cast<EmbeddedBackend *>(self);
-    if ((action == SQLITE_INSERT || action == SQLITE_UPDATE || action == SQLITE_DELETE) && (!database || sqlite3_stricmp(database, "temp") != 0))
+    // A table of the statements' own kept after it was dropped is no table to a new statement.
+    if ((action == SQLITE_READ || action == SQLITE_INSERT || action == SQLITE_UPDATE || action == SQLITE_DELETE) && first && database
+        && sqlite3_stricmp(database, kOwnTables) == 0 && !b->m_keptOwnTables.isEmpty()) {
+        const auto kept = b->m_keptOwnTables.constFind(QString::fromUtf8(first).toCaseFolded());
+        if (kept != b->m_keptOwnTables.constEnd() && kept->dropped) {
+            b->m_refusal = QStringLiteral("Invalid object name '%1'.").arg(kept->name);
+            return SQLITE_DENY;
+        }
+    }
+    if ((action == SQLITE_INSERT || action == SQLITE_UPDATE || action == SQLITE_DELETE) && !holdsOwnTables(database))
         b->m_preparedWritesFiles = true;
     if ((action == SQLITE_INSERT || action == SQLITE_UPDATE || action == SQLITE_DELETE) && isKeptBalance(first, database)
         && !isLedgerBalanceTrigger(trigger) && !b->m_schemaWork) {
@@ -144,7 +154,7 @@ int EmbeddedBackend::authorize(void *self, int action, const char *first, const 
                                .arg(QLatin1String(verb), QString::fromUtf8(first));
             return SQLITE_DENY;
         }
-        const QString change = schemaChange(action, first, second);
+        const QString change = schemaChange(action, first, second, database);
         if (!change.isEmpty()) {
             b->m_refusal = QStringLiteral("The program's statements do not change the databases' design (%1): tables, views, "
                                           "indexes and triggers are made by the databases' creation and upgrade.")
@@ -156,7 +166,7 @@ int EmbeddedBackend::authorize(void *self, int action, const char *first, const 
     // catalog nor a table being dropped: a DROP asks about deleting from both, and would be skipped.
     const bool dropped = action == SQLITE_DELETE && first && b->m_droppedTable == first;
     b->m_droppedTable = action == SQLITE_DROP_TABLE && first ? QByteArray(first) : QByteArray();
-    if (action == SQLITE_DELETE && !dropped && database && sqlite3_stricmp(database, "temp") != 0 && first
+    if (action == SQLITE_DELETE && !dropped && database && !holdsOwnTables(database) && first
         && sqlite3_strnicmp(first, "sqlite_", 7) != 0)
         return SQLITE_IGNORE;
     return SQLITE_OK;

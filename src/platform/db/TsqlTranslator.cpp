@@ -611,6 +611,9 @@ void rewriteTop(QVector<Item> &items)
     }
 }
 
+// A `#name` table made by a statement: in the connection's own database of such tables.
+QString ownTable(const Item &name) { return QLatin1String(EmbeddedBackend::kOwnTables) + u'.' + name.text; }
+
 // SELECT ... INTO target FROM ... into CREATE TABLE target AS SELECT ... FROM ...
 void rewriteSelectInto(QVector<Item> &items)
 {
@@ -629,12 +632,12 @@ void rewriteSelectInto(QVector<Item> &items)
                 syntaxError(QStringLiteral("into"));
             const Item target = items[k + 1];
             items.erase(items.begin() + k, items.begin() + k + 2);
-            const bool temporary = target.value.startsWith(u'#') && target.database.isEmpty();
+            Item made = target;
+            if (target.value.startsWith(u'#') && target.database.isEmpty())
+                made.text = ownTable(target);
             QVector<Item> head{makeWord(QStringLiteral("CREATE"))};
-            if (temporary)
-                head.push_back(makeWord(QStringLiteral("TEMP")));
             head.push_back(makeWord(QStringLiteral("TABLE")));
-            head.push_back(target);
+            head.push_back(made);
             head.push_back(makeWord(QStringLiteral("AS")));
             items = head + items;
             return;
@@ -690,9 +693,17 @@ void rewriteStatementForms(QVector<Item> &items)
         items[0] = makeWord(QStringLiteral("DELETE"));
         items[1] = makeWord(QStringLiteral("FROM"));
     }
-    if (items.size() >= 3 && is(items[0], "create") && is(items[1], "table") && items[2].value.startsWith(u'#')) {
-        items.insert(1, makeWord(QStringLiteral("TEMP")));
-        collateTemporaryTexts(items, 4);
+    if (items.size() >= 3 && is(items[0], "create") && is(items[1], "table") && items[2].value.startsWith(u'#')
+        && items[2].database.isEmpty()) {
+        items[2].text = ownTable(items[2]);
+        collateTemporaryTexts(items, 3);
+    }
+    // An index of such a table is made beside it: CREATE [UNIQUE] INDEX name ON #table.
+    if (!items.isEmpty() && is(items[0], "create")) {
+        const int index = is(items.value(1), "unique") ? 2 : 1;
+        if (index + 3 < items.size() && is(items[index], "index") && isNamePart(items[index + 1]) && items[index + 1].database.isEmpty()
+            && is(items[index + 2], "on") && items[index + 3].value.startsWith(u'#') && items[index + 3].database.isEmpty())
+            items[index + 1].text = ownTable(items[index + 1]);
     }
     // The database's own comparison of texts (a temporary table's columns have none of their own); a
     // binary one, by the characters' codes.

@@ -14,6 +14,7 @@
 #include <cmath>
 #include <limits>
 #include <optional>
+#include <vector>
 
 namespace reportengine {
 
@@ -307,8 +308,18 @@ ReportError refusedData(const ReportDefinition &def, const db::DbError &e)
 db::Statement boundStatement(const DataSet::Part &part, const QVector<QVariant> &values)
 {
     db::Statement st(part.sql);
-    for (int field : part.bindings)
-        st.value(sqlValue(values.value(field)));
+    // A field the text names several times (a report's date) is made a value once.
+    std::vector<std::optional<db::SqlValue>> made(size_t(values.size()));
+    for (int field : part.bindings) {
+        if (field < 0 || field >= values.size()) {
+            st.value(db::SqlValue::null());
+            continue;
+        }
+        std::optional<db::SqlValue> &v = made[size_t(field)];
+        if (!v)
+            v = sqlValue(values[field]);
+        st.value(*v);
+    }
     return st;
 }
 

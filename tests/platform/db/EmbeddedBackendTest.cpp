@@ -401,6 +401,65 @@ TEST_F(EmbeddedBackend, ATemporaryTableMadeAgainInAnotherShapeIsReadInItsNewShap
     }
 }
 
+// A report's own table made and dropped at each reading leaves the connection's other statements
+// prepared as they were (not prepared again at their next run), and they read what another station
+// saved meanwhile; a dropped one is gone to the statements; inside a transaction over the files the
+// table is made, written and undone with it.
+TEST_F(EmbeddedBackend, AStatementsOwnTableMadeAgainLeavesTheOtherStatementsPreparedAndReadingRight)
+{
+    const char *read = "select Remarks from Billing..tbNote where IDNum = ?";
+    EXPECT_EQ(db->execute(Statement(read).arg("1")).value(0).toString(), QStringLiteral("first"));
+    sqlite3 *handle = static_cast<db::EmbeddedBackend &>(db->backend()).handle();
+    auto kept = [&](const char *words, bool reads) {
+        for (sqlite3_stmt *st = sqlite3_next_stmt(handle, nullptr); st; st = sqlite3_next_stmt(handle, st))
+            if (QString::fromUtf8(sqlite3_sql(st)).contains(QLatin1String(words), Qt::CaseInsensitive) && bool(sqlite3_stmt_readonly(st)) == reads)
+                return st;
+        return static_cast<sqlite3_stmt *>(nullptr);
+    };
+    sqlite3_stmt *reading = kept("tbNote where", true);
+    ASSERT_NE(reading, nullptr);
+    const int preparedAgain = sqlite3_stmt_status(reading, SQLITE_STMTSTATUS_REPREPARE, 0);
+    sqlite3_stmt *gathering = nullptr;
+    int gatheringPrepared = 0;
+    auto other = db::Connection::open(db::DatabaseSettings::embedded(db.folder()));
+    for (const char *remarks : {"second", "third", "fourth"}) {
+        SCOPED_TRACE(remarks);
+        db->execute(Statement("drop table if exists #Gathered"));
+        db->execute(Statement("create table #Gathered (IDNum varchar(10), Amount money)"));
+        db->execute(Statement("insert into #Gathered select IDNum, Amount from Billing..tbNote"));
+        EXPECT_EQ(count("select count(*) from #Gathered"), 1);
+        db->execute(Statement("drop table #Gathered"));
+        if (!gathering) {
+            gathering = kept("insert into", false);
+            ASSERT_NE(gathering, nullptr);
+            gatheringPrepared = sqlite3_stmt_status(gathering, SQLITE_STMTSTATUS_REPREPARE, 0);
+        }
+        other->execute(Statement("update Billing..tbNote set Remarks = ? where IDNum = '1'").arg(remarks));
+        EXPECT_EQ(db->execute(Statement(read).arg("1")).value(0).toString(), QString::fromLatin1(remarks));
+    }
+    EXPECT_EQ(sqlite3_stmt_status(reading, SQLITE_STMTSTATUS_REPREPARE, 0), preparedAgain);
+    EXPECT_EQ(sqlite3_stmt_status(gathering, SQLITE_STMTSTATUS_REPREPARE, 0), gatheringPrepared);
+    // Dropped, it is no table; made again otherwise, it has its new rows.
+    EXPECT_THROW(db->execute(Statement("select IDNum from #Gathered")), db::DbError);
+    EXPECT_THROW(db->execute(Statement("drop table #Gathered")), db::DbError);
+    db->execute(Statement("select IDNum, Remarks into #Gathered from Billing..tbNote"));
+    EXPECT_EQ(db->execute(Statement("select Remarks from #Gathered")).value(0).toString(), QStringLiteral("fourth"));
+    db->execute(Statement("drop table #Gathered"));
+
+    db->beginTrans();
+    db->execute(Statement("select IDNum, Amount into #Gathered from Billing..tbNote"));
+    db->execute(Statement("update Billing..tbNote set Amount = (select sum(Amount) * 2 from #Gathered)"));
+    db->rollbackTrans();
+    EXPECT_EQ(db->execute(Statement("select Amount from Billing..tbNote")).money("Amount"), Money::fromUnits(1002500));
+    EXPECT_THROW(db->execute(Statement("select count(*) from #Gathered")), db::DbError);
+    db->beginTrans();
+    db->execute(Statement("select IDNum, Amount into #Gathered from Billing..tbNote"));
+    db->execute(Statement("update Billing..tbNote set Amount = (select sum(Amount) * 2 from #Gathered)"));
+    db->commitTrans();
+    EXPECT_EQ(db->execute(Statement("select Amount from Billing..tbNote")).money("Amount"), Money::fromUnits(2005000));
+    EXPECT_EQ(count("select count(*) from #Gathered"), 1);
+}
+
 namespace {
 
 constexpr QFileDevice::Permissions kEveryone = QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup
