@@ -364,11 +364,14 @@ WITH grp AS MATERIALIZED (
            CAST(round(SecondaryAmount * 10000) AS INTEGER)
       FROM fitted WHERE SecondaryAmount > 0
 ), got AS MATERIALIZED (
-    -- What the ledger credited ('HM') each account the shares name: the second HMO under its own
+    -- What the ledger credited each account the shares name ('HM', and a remittance allocated to the
+    -- stay under an account: 'HM801' less its corrections 'HA801'): the second HMO under its own
     -- account; the primary under its account, the stay's, or none, but for a second HMO's.
     SELECT a.Slot, a.Account,
            (SELECT coalesce(sum(CAST(round(l.Amount * 10000) AS INTEGER)), 0) FROM Billing.tbBillDailyBill l
-             WHERE l.IDNum = ?1 AND l.RevenueID = 'HM' AND l.DrCr = 'C' AND l.Lgrp <> 'S'
+             WHERE l.IDNum = ?1
+               AND ((l.RevenueID = 'HM' AND l.DrCr = 'C' AND l.Lgrp <> 'S')
+                    OR (l.RevenueID IN ('HM801', 'HA801') AND l.Lgrp = 'S' AND coalesce(l.AccountNum, '') <> ''))
                AND CASE a.Slot WHEN 1 THEN NOT EXISTS (SELECT 1 FROM Billing.tbBillHMOCharges z WHERE z.IDNum = ?1 AND z.SecondaryAccount <> ''
                                                            AND z.SecondaryAccount = l.AccountNum AND z.SecondaryAccount <> a.Account)
                                            AND (coalesce(l.AccountNum, '') = '' OR l.AccountNum = coalesce(nullif(a.Account, ''),
