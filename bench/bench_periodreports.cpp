@@ -467,6 +467,20 @@ int main(int argc, char **argv)
     connection();
     if (qEnvironmentVariableIsSet("BENCH_EXPLAIN"))
         sqlite3_trace_v2(handle(), SQLITE_TRACE_PROFILE, traceStatement, nullptr);
+    // Each report filled once before the timed runs, as the hand-written statements are prepared
+    // before theirs: a report's first fill in a process prepares its statements (shown here apart).
+    if (!qEnvironmentVariableIsSet("BENCH_PERIODREPORTS_COLD"))
+        for (const Case &c : cases()) {
+            QElapsedTimer clock;
+            clock.start();
+            std::unique_ptr<reportengine::Report> report = reportengine::Report::open(QString::fromLatin1(c.file));
+            QVariantList parameters;
+            for (const char *p : c.parameters)
+                parameters << QString::fromUtf8(p);
+            report->setParameters(parameters);
+            report->fetch(connection());
+            std::printf("first fill of %s: %.2f ms\n", c.name, double(clock.nsecsElapsed()) / 1e6);
+        }
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     const std::string suffix = "/iterations:1/manual_time";
