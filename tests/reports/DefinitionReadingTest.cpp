@@ -4,6 +4,7 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QRegularExpression>
 
 #include <gtest/gtest.h>
@@ -272,4 +273,36 @@ TEST(DefinitionReading, NoPaperOfOneStayReadsTheCodesAsTheyStandNow)
                                                        QLatin1String("Billing.dbo.fn_StayRevenueCodes({?IDNum})"))).isEmpty());
     EXPECT_TRUE(codesAsTheyStand(QString(stay).replace(QLatin1String("L.IDNum = {?IDNum}"), QLatin1String("L.TransDate >= {?IDNum}"))).isEmpty());
     EXPECT_EQ(reportParts(stay + QStringLiteral("[subreport Fees]\n") + stay).size(), 2);
+}
+
+// A report's own table ("#name") stands between readings, emptied, while the same text makes it
+// again; made in another shape it is made anew and every statement reading it is prepared again. So
+// no two definitions make one name in two shapes.
+TEST(DefinitionReading, NoTwoDefinitionsMakeOneOwnTableInTwoShapes)
+{
+    static const QRegularExpression made(QStringLiteral("^\\s*create\\s+table\\s+(#\\w+)"), QRegularExpression::CaseInsensitiveOption);
+    QHash<QString, QPair<QString, QString>> shapes;  // name -> (its text simplified, the definition)
+    QStringList clashes;
+    int found = 0;
+    for (QDirIterator files(QStringLiteral(REPORTS_FOLDER), {QStringLiteral("*.rpt"), QStringLiteral("*.RPT")}, QDir::Files); files.hasNext();) {
+        const QString path = files.next();
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << path.toStdString();
+        for (const auto &[line, text] : testing_support::reportStatements(QString::fromUtf8(file.readAll()))) {
+            QString sql = withoutComments(text).simplified();
+            const QRegularExpressionMatch m = made.match(sql);
+            if (!m.hasMatch())
+                continue;
+            sql.truncate(sql.indexOf(u';'));  // the making statement alone (its batch goes on)
+            ++found;
+            const QString name = m.captured(1).toCaseFolded();
+            const auto seen = shapes.constFind(name);
+            if (seen == shapes.cend())
+                shapes.insert(name, {sql, QFileInfo(path).fileName()});
+            else if (seen->first != sql)
+                clashes << QStringLiteral("%1 in %2 and %3").arg(m.captured(1), seen->second, QFileInfo(path).fileName());
+        }
+    }
+    EXPECT_GT(found, 10);  // the reading found the gathering reports' tables at all
+    EXPECT_TRUE(clashes.isEmpty()) << clashes.join(QLatin1Char('\n')).toStdString();
 }
