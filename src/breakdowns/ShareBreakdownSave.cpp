@@ -315,13 +315,11 @@ void ShareBreakdown::nameOtherAccountsShares()
         return;  // a window of no account: no share is another's
     QHash<QString, QString> owners;  // by line: the company another account's share names
     for (db::Recordset rs = core::userConnection().execute(
-             db::Statement(itemLike() ? "select H.RevenueID, H.ItemID, H.PrimaryAccount, isnull(C.Company, H.PrimaryAccount) as Company "
-                                        "from Billing..tbBillHMOCharges H left join Build_File..tbCoCompany C on C.AccountNum = H.PrimaryAccount "
-                                        "where H.IDNum = ? and H.Detailed = 1 and H.PrimaryAmount <> 0 and isnull(H.PrimaryAccount, '') <> ''"
-                                      : "select H.RevenueID, H.ItemID, H.PrimaryAccount, isnull(C.Company, H.PrimaryAccount) as Company "
-                                        "from Billing..tbBillHMOCharges H left join Build_File..tbCoCompany C on C.AccountNum = H.PrimaryAccount "
-                                        "where H.IDNum = ? and H.Detailed = 0 and H.PrimaryAmount <> 0 and isnull(H.PrimaryAccount, '') <> ''")
-                 .arg(m_admissionNumber));
+             db::Statement("select H.RevenueID, H.ItemID, H.PrimaryAccount, isnull(C.Company, H.PrimaryAccount) as Company "
+                           "from Billing..tbBillHMOCharges H left join Build_File..tbCoCompany C on C.AccountNum = H.PrimaryAccount "
+                           "where H.IDNum = ? and H.Detailed = ? and H.PrimaryAmount <> 0 and isnull(H.PrimaryAccount, '') <> ''")
+                 .arg(m_admissionNumber)
+                 .num(itemLike() ? 1 : 0));
          !rs.eof(); rs.moveNext())
         if (rs.text(QStringLiteral("PrimaryAccount")).trimmed() != own)
             owners.insert(lineKey(rs.text(QStringLiteral("RevenueID")), rs.text(QStringLiteral("ItemID"))), rs.text(QStringLiteral("Company")).trimmed());
