@@ -570,37 +570,52 @@ void EmbeddedBackend::bind(sqlite3_stmt *st, int index, const SqlValue &value)
         fail(rc);
 }
 
-bool EmbeddedBackend::anotherStationSaving() const
+quint64 EmbeddedBackend::fileBit(const char *database) const
 {
+    for (int i = 0; const char *name = sqlite3_db_name(m_db, i); ++i)
+        if (database && sqlite3_stricmp(name, database) == 0)
+            return i < 64 ? quint64(1) << i : ~quint64(0);
+    return ~quint64(0);
+}
+
+quint64 EmbeddedBackend::filesAnotherStationSaves(quint64 files) const
+{
+    quint64 saving = 0;
     for (int i = 0; const char *name = sqlite3_db_name(m_db, i); ++i) {
+        const quint64 bit = i < 64 ? quint64(1) << i : ~quint64(0);
+        if (!(files & bit))
+            continue;
         sqlite3_file *file = nullptr;
         int held = 0;
         if (sqlite3_file_control(m_db, name, SQLITE_FCNTL_FILE_POINTER, &file) == SQLITE_OK && file && file->pMethods
             && file->pMethods->xCheckReservedLock(file, &held) == SQLITE_OK && held)
-            return true;
+            saving |= bit;
     }
-    return false;
+    return saving;
 }
 
-void EmbeddedBackend::giveWayToSaves()
+void EmbeddedBackend::giveWayToSaves(sqlite3_stmt *st)
 {
     // A save holding a file's write lock commits only once no read is open on the file: a report's
     // step begun now would make it wait for the whole step, and every station queued behind it.
     if (m_timeoutMs != 0 || !sqlite3_get_autocommit(m_db))
         return;
-    if (!anotherStationSaving()) {
-        m_writerHeldLong = false;
-        return;
-    }
+    // Only the files the statement reads: a statement not kept is taken to read them all.
+    const quint64 files = m_cachedFiles.value(st, ~quint64(0));
+    const quint64 saving = filesAnotherStationSaves(files);
+    m_filesHeldLong &= saving | ~files;
     // A write lock held past the bound is not a save about to commit (an import, an upgrade): the
     // read does not wait behind it again until it is let go.
-    if (m_writerHeldLong)
+    if (!(saving & ~m_filesHeldLong))
         return;
     QElapsedTimer waited;
     waited.start();
-    for (bool first = true; anotherStationSaving(); first = false) {
+    for (bool first = true;; first = false) {
+        const quint64 still = filesAnotherStationSaves(files & ~m_filesHeldLong);
+        if (!still)
+            return;
         if (waited.elapsed() >= kGiveWayMs) {
-            m_writerHeldLong = true;
+            m_filesHeldLong |= still;
             return;
         }
         // The window waiting for the read is served meanwhile; its Cancel ends the giving way (the
@@ -616,7 +631,7 @@ void EmbeddedBackend::giveWayToSaves()
 
 Recordset EmbeddedBackend::stepAll(sqlite3_stmt *st, bool kept)
 {
-    giveWayToSaves();
+    giveWayToSaves(st);
     Recordset::Builder builder;
     // The columns are read after the first step: a statement prepared before another connection
     // changed the table is prepared again there, and may then have other columns.
@@ -783,7 +798,9 @@ Recordset EmbeddedBackend::run(const QString &sql, const QVector<SqlValue> &valu
         sqlite3_stmt *st = nullptr;
         const char *tail = nullptr;
         m_preparedWritesFiles = false;
+        m_preparedFiles = 0;
         const int rc = sqlite3_prepare_v3(m_db, p, int(end - p), SQLITE_PREPARE_PERSISTENT, &st, &tail);
+        const quint64 files = m_preparedFiles;
         if (rc != SQLITE_OK)
             fail(rc);
         const bool onlyTemp = st && !sqlite3_stmt_readonly(st) && !m_preparedWritesFiles;
@@ -818,6 +835,7 @@ Recordset EmbeddedBackend::run(const QString &sql, const QVector<SqlValue> &valu
         if (keep) {
             guard.keep = true;
             m_cache.insert(key, st);
+            m_cachedFiles.insert(st, files);
             if (onlyTemp)
                 m_cachedTempWriters.insert(st);
         }
@@ -1137,6 +1155,7 @@ void EmbeddedBackend::executeInBatches(const Statement &statement, int batchRows
     if (!cached) {
         const QByteArray utf8 = t.sql.toUtf8();
         const char *tail = nullptr;
+        m_preparedFiles = 0;
         const int prepared = sqlite3_prepare_v3(m_db, utf8.constData(), int(utf8.size()), SQLITE_PREPARE_PERSISTENT, &st, &tail);
         if (prepared != SQLITE_OK)
             fail(prepared);
@@ -1155,8 +1174,10 @@ void EmbeddedBackend::executeInBatches(const Statement &statement, int batchRows
         return;
     }
     const bool keep = cached || (!m_cache.contains(key) && m_cache.size() < kCacheLimit);
-    if (keep && !cached)
+    if (keep && !cached) {
         m_cache.insert(key, st);
+        m_cachedFiles.insert(st, m_preparedFiles);
+    }
     StatementUse guard(st, keep);
     const int n = sqlite3_bind_parameter_count(st);
     if (n != t.valueIndexes.size())
@@ -1218,7 +1239,7 @@ void EmbeddedBackend::stepInBatches(sqlite3_stmt *st, int firstBatchRows, int ba
 {
     batchRows = std::max(1, batchRows);
     int limit = firstBatchRows > 0 ? firstBatchRows : batchRows;
-    giveWayToSaves();
+    giveWayToSaves(st);
     int rc = sqlite3_step(st);
     const int columns = sqlite3_column_count(st);
     std::shared_ptr<const Recordset::Columns> table;
@@ -1784,6 +1805,9 @@ struct RoutineTableModule {
 
 void EmbeddedBackend::registerFunctions()
 {
+    m_routineNames.clear();
+    for (const std::shared_ptr<const Routine> &routine : m_routines.functions())
+        m_routineNames.insert(routine->name.toUtf8().toLower());
     for (const std::shared_ptr<const Routine> &routine : m_routines.functions()) {
         auto slot = std::make_unique<FunctionSlot>();
         slot->backend = this;

@@ -155,9 +155,12 @@ private:
     // `kept`: the statement stays prepared for later runs, so its column table is kept with it.
     Recordset stepAll(sqlite3_stmt *st, bool kept = false);
     // A long read's statement begun outside a transaction first lets a save under way on another
-    // connection commit (up to kGiveWayMs).
-    void giveWayToSaves();
-    bool anotherStationSaving() const;
+    // connection, on a file the statement reads, commit (up to kGiveWayMs).
+    void giveWayToSaves(sqlite3_stmt *st);
+    // Of `files` (a bit for each database by its place), those another connection holds the write lock of.
+    quint64 filesAnotherStationSaves(quint64 files) const;
+    // The file bit of a database the authorizer names; every file's when it is none of the connection's.
+    quint64 fileBit(const char *database) const;
     // Steps a bound statement to its end, handing its rows over in batches.
     void stepInBatches(sqlite3_stmt *st, int firstBatchRows, int batchRows, const std::function<void(const Recordset &)> &batch);
     // A procedure call stepped in batches when its body is one statement that changes nothing; false
@@ -235,6 +238,11 @@ private:
     QHash<QString, sqlite3_stmt *> m_cache;
     QSet<sqlite3_stmt *> m_cachedTempWriters;  // of m_cache: the statements that write only the connection's own tables
     bool m_preparedWritesFiles = false;        // the authorizer saw the statement being prepared write a shared database
+    // The files the authorizer heard the statement being prepared read or write: a routine's body is
+    // prepared when it runs, so a statement calling one is taken to read every file.
+    quint64 m_preparedFiles = 0;
+    QHash<sqlite3_stmt *, quint64> m_cachedFiles;  // of m_cache: the files each reads or writes
+    QSet<QByteArray> m_routineNames;               // the registered functions, in small letters
     // A procedure body's statements, prepared on its first run, with the argument each of their
     // parameters takes and whether it is a guard.
     struct PreparedBody {
@@ -276,7 +284,7 @@ private:
     bool m_cancelled = false;
     QElapsedTimer m_busyClock;
     bool m_noBusyWait = false;
-    bool m_writerHeldLong = false;  // the last giving way waited out its bound
+    quint64 m_filesHeldLong = 0;  // the files whose write lock outlasted a giving way
     // execute() calls under way (the program's statements), schema work allowed, and why the
     // authorizer refused the statement under way (taken by fail()).
     int m_programStatements = 0;

@@ -124,6 +124,13 @@ QString schemaChange(int action, const char *first, const char *second, const ch
 int EmbeddedBackend::authorize(void *self, int action, const char *first, const char *second, const char *database, const char *trigger)
 {
     auto *b = static_cast<EmbeddedBackend *>(self);
+    // The files the statement reads or writes; a routine's body is prepared only when it runs, so a
+    // statement calling one may read any.
+    const auto routine = [b](const char *name) { return name && b->m_routineNames.contains(QByteArray(name).toLower()); };
+    if (action == SQLITE_READ || action == SQLITE_INSERT || action == SQLITE_UPDATE || action == SQLITE_DELETE)
+        b->m_preparedFiles |= routine(first) ? ~quint64(0) : b->fileBit(database);
+    else if (action == SQLITE_FUNCTION && routine(second))
+        b->m_preparedFiles = ~quint64(0);
     // A table of the statements' own kept after it was dropped is no table to a new statement.
     if ((action == SQLITE_READ || action == SQLITE_INSERT || action == SQLITE_UPDATE || action == SQLITE_DELETE) && first && database
         && sqlite3_stricmp(database, kOwnTables) == 0 && !b->m_keptOwnTables.isEmpty()) {

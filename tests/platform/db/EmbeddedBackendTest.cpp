@@ -362,6 +362,63 @@ TEST_F(EmbeddedBackend, ALongReadLetsAnotherStationsSaveCommitFirst)
     other->rollbackTrans();
 }
 
+// A read gives way only to a save on a file it reads; one calling a function gives way to a save on
+// any file (the function's body may read it). A write lock left open on a file holds up that file's
+// reads once, whatever reads of other files come between. (The other station here writes the
+// patients' file alone, as a tool would; the program's saves take every file's write lock.)
+TEST_F(EmbeddedBackend, AReadGivesWayOnlyToASaveOnAFileItReads)
+{
+    QTemporaryDir routines;
+    ASSERT_TRUE(QDir(routines.path()).mkpath(QStringLiteral("functions/Billing")));
+    {
+        QFile f(routines.filePath(QStringLiteral("functions/Billing/fn_Test_Patients.sql")));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("-- @Floor INT\nSELECT count(*) + ?1 FROM Patient_Data.tbFixture\n");
+    }
+    static_cast<db::EmbeddedBackend &>(db->backend()).addRoutineFolder(routines.path());
+    const char *notes = "select count(*) from Billing..tbNote";
+    const char *patients = "select count(*) from Patient_Data..tbFixture";
+    const char *called = "select Billing.dbo.fn_Test_Patients(0) from Billing..tbNote";
+    for (const char *sql : {notes, patients, called})
+        EXPECT_EQ(count(sql), 1) << sql;  // kept from a run before the saves
+
+    sqlite3 *other = nullptr;
+    ASSERT_EQ(sqlite3_open(QDir(db.folder()).filePath(QStringLiteral("Patient_Data.sqlite")).toUtf8().constData(), &other), SQLITE_OK);
+    const auto closeOther = qScopeGuard([&] { sqlite3_close(other); });
+    // Its write lock, as a save holds it from its start.
+    auto save = [&] { ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(other); };
+    struct Case {
+        const char *sql;
+        bool waits;
+    };
+    auto read = [&](const Case &c, bool commitWhenServed) {
+        SCOPED_TRACE(c.sql);
+        int served = 0;
+        {
+            db::Connection::LongRead reading(db.connection(), [&] {
+                if (served++ == 0 && commitWhenServed) {
+                    EXPECT_EQ(sqlite3_exec(other, "COMMIT", nullptr, nullptr, nullptr), SQLITE_OK);
+                }
+                return true;
+            });
+            EXPECT_EQ(count(c.sql), 1);
+        }
+        EXPECT_EQ(served > 0, c.waits);
+        return served > 0;
+    };
+    for (const Case &c : {Case{notes, false}, Case{patients, true}, Case{called, true}}) {
+        save();
+        if (!read(c, true)) {
+            ASSERT_EQ(sqlite3_exec(other, "COMMIT", nullptr, nullptr, nullptr), SQLITE_OK);
+        }
+    }
+
+    save();
+    for (const Case &c : {Case{patients, true}, Case{notes, false}, Case{patients, false}})
+        read(c, false);
+    EXPECT_EQ(sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr), SQLITE_OK);
+}
+
 // A temporary table's text column declared with the database's comparison, or with none, sorts and
 // groups as the files' columns do (capitals and small letters alike).
 TEST_F(EmbeddedBackend, ATemporaryColumnOfTheDatabasesCollationComparesAsTheFilesDo)
