@@ -29,6 +29,13 @@ public:
         (void)firstBatchRows;
         batch(execute(statement));
     }
+    // The columns a query returns, no row read (a report read in steps that finds none).
+    virtual Recordset columnsOf(const Statement &statement)
+    {
+        Recordset::Builder columns;
+        columns.setColumnsOf(execute(statement));
+        return columns.finish();
+    }
     // Level 0 is the outer transaction; deeper levels are savepoints inside it.
     virtual void begin(int level) = 0;
     virtual void commit(int level) = 0;

@@ -196,6 +196,12 @@ Recordset Connection::execute(const Statement &statement)
     return guarded([&] { return m_backend->execute(statement); });
 }
 
+Recordset Connection::columnsOf(const Statement &statement)
+{
+    StatementRecorder::instance().record(statement.sql());
+    return guarded([&] { return m_backend->columnsOf(statement); });
+}
+
 void Connection::executeInBatches(const Statement &statement, int batchRows, const std::function<void(const Recordset &)> &batch,
                                   int firstBatchRows)
 {

@@ -40,6 +40,9 @@ public:
     void executeInBatches(const Statement &statement, int batchRows, const std::function<void(const Recordset &)> &batch,
                           int firstBatchRows = 0);
 
+    // The columns a query returns, its rows not read: the statement is prepared, not run.
+    Recordset columnsOf(const Statement &statement);
+
     // Transactions nest: an inner pair commits or rolls back to its own savepoint.
     void beginTrans();
     void commitTrans();

@@ -1130,6 +1130,41 @@ QVector<int> argumentIndexes(sqlite3_stmt *st, const QVector<RoutineParameter> &
 
 } // namespace
 
+Recordset EmbeddedBackend::columnsOf(const Statement &statement)
+{
+    const Level programStatement(m_programStatements);
+    const std::shared_ptr<const Translation> translation = translate(statement.sql());
+    if (translation->statements.size() != 1 || translation->statements.first().isProcedure
+        || changesSchema(translation->statements.first().sql))
+        return Backend::columnsOf(statement);
+    // Kept as executeInBatches keeps it: the statement run later is this one.
+    const QString &sql = translation->statements.first().sql;
+    const QString key = !m_schemaWork ? sql : QChar(0) + sql;
+    sqlite3_stmt *st = m_cache.value(key);
+    StatementUse own(nullptr, false);
+    if (!st) {
+        const QByteArray utf8 = sql.toUtf8();
+        m_preparedFiles = 0;
+        const int prepared = sqlite3_prepare_v3(m_db, utf8.constData(), int(utf8.size()), SQLITE_PREPARE_PERSISTENT, &st, nullptr);
+        if (prepared != SQLITE_OK)
+            fail(prepared);
+        if (!st || !sqlite3_stmt_readonly(st)) {
+            sqlite3_finalize(st);
+            return Backend::columnsOf(statement);
+        }
+        if (m_cache.size() < kCacheLimit) {
+            m_cache.insert(key, st);
+            m_cachedFiles.insert(st, m_preparedFiles);
+        } else {
+            own.st = st;
+        }
+    }
+    Recordset::Builder columns;
+    for (int c = 0; c < sqlite3_column_count(st); ++c)
+        columns.addColumn(QString::fromUtf8(sqlite3_column_name(st, c)), columnTypeForDeclared(sqlite3_column_decltype(st, c)));
+    return columns.finish();
+}
+
 void EmbeddedBackend::executeInBatches(const Statement &statement, int batchRows, const std::function<void(const Recordset &)> &batch,
                                        int firstBatchRows)
 {

@@ -58,6 +58,7 @@ public:
     Recordset execute(const Statement &statement) override;
     // One query, or a call of a procedure whose body is one query, is stepped batch by batch; anything
     // else runs whole.
+    Recordset columnsOf(const Statement &statement) override;
     void executeInBatches(const Statement &statement, int batchRows, const std::function<void(const Recordset &)> &batch,
                           int firstBatchRows = 0) override;
     // The adapter's reading of a statement text (cached per text).

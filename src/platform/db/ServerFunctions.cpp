@@ -11,6 +11,7 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdint>
 #include <cmath>
 #include <cstring>
@@ -1227,18 +1228,15 @@ QDateTime parseServerDateTime(QStringView input)
 
 QString storedDateTimeText(const QDateTime &value)
 {
+    // Formatted at once: every date a statement is given or works out passes here.
     const QDate d = value.date();
     const QTime t = value.time();
-    QString out = QStringLiteral("%1-%2-%3 %4:%5:%6")
-                      .arg(d.year(), 4, 10, QLatin1Char('0'))
-                      .arg(d.month(), 2, 10, QLatin1Char('0'))
-                      .arg(d.day(), 2, 10, QLatin1Char('0'))
-                      .arg(t.hour(), 2, 10, QLatin1Char('0'))
-                      .arg(t.minute(), 2, 10, QLatin1Char('0'))
-                      .arg(t.second(), 2, 10, QLatin1Char('0'));
-    if (t.msec() != 0)
-        out += QStringLiteral(".%1").arg(t.msec(), 3, 10, QLatin1Char('0'));
-    return out;
+    char text[40];
+    const int n = t.msec() != 0
+        ? std::snprintf(text, sizeof text, "%04d-%02d-%02d %02d:%02d:%02d.%03d", d.year(), d.month(), d.day(), t.hour(), t.minute(),
+                        t.second(), t.msec())
+        : std::snprintf(text, sizeof text, "%04d-%02d-%02d %02d:%02d:%02d", d.year(), d.month(), d.day(), t.hour(), t.minute(), t.second());
+    return QString::fromLatin1(text, std::clamp(n, 0, int(sizeof text) - 1));
 }
 
 std::optional<double> parseServerNumber(QStringView text)

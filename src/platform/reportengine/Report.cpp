@@ -360,10 +360,13 @@ private:
 
 // The values of the fields for each step of a stepped report: each day of its period, or each range
 // of its keys; none when the report reads its rows whole, or when the period's values are not two
-// dates in order (the statement then runs once, as written). On a server, whose reads hold no save,
-// the rows are read whole, so that no merge of the program's orders what the server ordered.
-QVector<QVector<QVariant>> stepValues(db::Connection &connection, const ReportDefinition &def, const QVector<QVariant> &values)
+// dates in order (the statement then runs once, as written), or when its keys are none (`noKeys`
+// set: the report has no rows). On a server, whose reads hold no save, the rows are read whole, so
+// that no merge of the program's orders what the server ordered.
+QVector<QVector<QVariant>> stepValues(db::Connection &connection, const ReportDefinition &def, const QVector<QVariant> &values,
+                                      bool &noKeys)
 {
+    noKeys = false;
     QVector<QVector<QVariant>> steps;
     if (!def.steps.isSet())
         return steps;
@@ -388,8 +391,8 @@ QVector<QVector<QVariant>> stepValues(db::Connection &connection, const ReportDe
         // key and the last to none, so that a key listed after the keys were read is in a step too.
         for (int k = 0; k < n; k += def.steps.keyRows)
             step(k == 0 ? QVariant() : keys.valueAt(k, 0), k + def.steps.keyRows >= n ? QVariant() : keys.valueAt(k + def.steps.keyRows, 0));
-        if (steps.isEmpty())
-            step(QVariant(), QVariant());
+        // The keys list every key a row can have: none listed, the report is read as of them.
+        noKeys = n == 0;
         return steps;
     }
     const QDate first = values.value(def.steps.startField).toDate();
@@ -414,7 +417,12 @@ void readDetail(db::Connection &connection, const ReportDefinition &def, const Q
             connection.executeInBatches(whole, batchRows, batch);
             return;
         }
-        const QVector<QVector<QVariant>> steps = stepValues(connection, def, values);
+        bool noKeys = false;
+        const QVector<QVector<QVariant>> steps = stepValues(connection, def, values, noKeys);
+        if (noKeys) {
+            batch(connection.columnsOf(whole));
+            return;
+        }
         if (steps.isEmpty()) {
             connection.executeInBatches(whole, batchRows, batch);
             return;
@@ -553,8 +561,9 @@ QVector<db::Recordset> Builder::runData(const ReportDefinition &def, const QVect
                 // in order run it once, as written.
                 try {
                     if (!steps) {
-                        steps = stepValues(m_conn, def, values);
-                        if (steps->isEmpty())
+                        bool noKeys = false;
+                        steps = stepValues(m_conn, def, values, noKeys);
+                        if (steps->isEmpty() && !noKeys)
                             steps->push_back(values);
                     }
                     for (const QVector<QVariant> &step : std::as_const(*steps))

@@ -438,3 +438,37 @@ TEST_F(ReportSteps, EveryNamePrintsOnceWithTheFiguresOfTheWholeReadOnEitherEngin
     SCOPED_TRACE("a server of another collation");
     check(server, QStringLiteral("tbNamedLines"));
 }
+
+// A report read by ranges of keys prints what its whole read prints: with keys, in ranges merged;
+// with none listed, its captions and totals of nothing, its statement not run.
+TEST_F(ReportSteps, AReportReadByKeysPrintsItsWholeReadAndRunsNothingWhenItsKeysAreNone)
+{
+    db.run(QStringLiteral("CREATE TABLE Billing.tbKeyed (IDNum VARCHAR(10) COLLATE TSQL, Amount MONEY);"));
+    auto definition = [&](bool stepped) {
+        return Report(parseDefinition(
+            QStringLiteral("[report]\ntitle: Keyed\n[data]\nselect K.IDNum, K.Amount from Billing..tbKeyed K\n%1 order by K.IDNum\n%2"
+                           "[columns]\nIDNum width=20\nAmount width=30 align=right format=\"#,##0.00\" sum\n[totals]\ncaption: Total\n")
+                .arg(stepped ? QStringLiteral(" where K.IDNum >= IsNull({?FirstStay}, '') and ({?NextStay} is null or K.IDNum < {?NextStay})\n")
+                             : QString(),
+                     stepped ? QStringLiteral("[steps]\nkeys: FirstStay NextStay by 2 of select IDNum from Billing..tbKeyed order by IDNum\n"
+                                              "order: IDNum\n")
+                             : QString()),
+            QStringLiteral("Keyed.rpt")));
+    };
+    Report stepped = definition(true), whole = definition(false);
+    auto printed = [&](Report &r) { return layoutText(Layout(std::make_shared<const Document>(r.fetch(db.connection(), printDate)))); };
+
+    db->setStatementLog(true);
+    const QString none = printed(stepped);
+    EXPECT_EQ(none, printed(whole));
+    EXPECT_TRUE(none.contains(QStringLiteral("Total"))) << none.toStdString();
+    const QStringList log = db->statementLog();
+    EXPECT_EQ(log.filter(QStringLiteral("select IDNum from Billing..tbKeyed")).size(), 1);
+    EXPECT_EQ(log.filter(QStringLiteral("K.Amount")).size(), 1) << "the whole read alone runs it:\n" << log.join(u'\n').toStdString();
+
+    for (int k = 1; k <= 5; ++k)
+        db->execute(db::Statement("insert into Billing..tbKeyed values (?, ?)").arg(QStringLiteral("K%1").arg(k)).num(Money::fromUnits(k * 1002500)));
+    const QString five = printed(stepped);
+    EXPECT_EQ(five, printed(whole));
+    EXPECT_TRUE(five.contains(QStringLiteral("1,503.75"))) << five.toStdString();
+}
