@@ -56,9 +56,10 @@ public:
     // Runs a statement as the server reads it: through the T-SQL adapter, a procedure call runs the
     // procedure. Failures are worded as the server words them.
     Recordset execute(const Statement &statement) override;
+    // One query is prepared (and kept) for its columns; anything else runs.
+    Recordset columnsOf(const Statement &statement) override;
     // One query, or a call of a procedure whose body is one query, is stepped batch by batch; anything
     // else runs whole.
-    Recordset columnsOf(const Statement &statement) override;
     void executeInBatches(const Statement &statement, int batchRows, const std::function<void(const Recordset &)> &batch,
                           int firstBatchRows = 0) override;
     // The adapter's reading of a statement text (cached per text).
