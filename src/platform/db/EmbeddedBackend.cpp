@@ -1159,9 +1159,23 @@ Recordset EmbeddedBackend::columnsOf(const Statement &statement)
             own.st = st;
         }
     }
+    // The column table stepAll keeps for the statement, made here when it has none of this preparing.
+    const int columnCount = sqlite3_column_count(st);
+    const int prepared = sqlite3_stmt_status(st, SQLITE_STMTSTATUS_REPREPARE, 0);
     Recordset::Builder columns;
-    for (int c = 0; c < sqlite3_column_count(st); ++c)
-        columns.addColumn(QString::fromUtf8(sqlite3_column_name(st, c)), columnTypeForDeclared(sqlite3_column_decltype(st, c)));
+    const auto table = m_columnTables.constFind(st);
+    if (table != m_columnTables.constEnd() && table->prepared == prepared && table->computed.size() == columnCount) {
+        columns.setColumns(table->columns);
+        return columns.finish();
+    }
+    QVector<char> computed(columnCount, 0);
+    for (int c = 0; c < columnCount; ++c) {
+        const char *declared = sqlite3_column_decltype(st, c);
+        columns.addColumn(QString::fromUtf8(sqlite3_column_name(st, c)), columnTypeForDeclared(declared));
+        computed[c] = declared ? 0 : 1;
+    }
+    if (!own.st)
+        m_columnTables.insert(st, ColumnTable{columns.columns(), computed, prepared});
     return columns.finish();
 }
 

@@ -41,6 +41,8 @@ public:
     Statement &num(Money value) { m_values.push_back(SqlValue::amount(value)); return *this; }
     Statement &null() { m_values.push_back(SqlValue::null()); return *this; }
     Statement &value(const SqlValue &value) { m_values.push_back(value); return *this; }
+    // Room for `count` values to come.
+    Statement &reserve(qsizetype count) { m_values.reserve(count); return *this; }
 
     const QString &sql() const { return m_sql; }
     const QVector<SqlValue> &values() const { return m_values; }

@@ -308,6 +308,7 @@ ReportError refusedData(const ReportDefinition &def, const db::DbError &e)
 db::Statement boundStatement(const DataSet::Part &part, const QVector<QVariant> &values)
 {
     db::Statement st(part.sql);
+    st.reserve(part.bindings.size());
     // A field the text names several times (a report's date) is made a value once.
     std::vector<std::optional<db::SqlValue>> made(size_t(values.size()));
     for (int field : part.bindings) {
