@@ -1228,15 +1228,40 @@ QDateTime parseServerDateTime(QStringView input)
 
 QString storedDateTimeText(const QDateTime &value)
 {
-    // Formatted at once: every date a statement is given or works out passes here.
+    // Written digit by digit: every date a statement is given or works out passes here.
     const QDate d = value.date();
     const QTime t = value.time();
-    char text[40];
-    const int n = t.msec() != 0
-        ? std::snprintf(text, sizeof text, "%04d-%02d-%02d %02d:%02d:%02d.%03d", d.year(), d.month(), d.day(), t.hour(), t.minute(),
-                        t.second(), t.msec())
-        : std::snprintf(text, sizeof text, "%04d-%02d-%02d %02d:%02d:%02d", d.year(), d.month(), d.day(), t.hour(), t.minute(), t.second());
-    return QString::fromLatin1(text, std::clamp(n, 0, int(sizeof text) - 1));
+    const int year = d.year();
+    if (year < 0 || year > 9999) {
+        char text[48];
+        const int n = std::snprintf(text, sizeof text, "%04d-%02d-%02d %02d:%02d:%02d", year, d.month(), d.day(), t.hour(), t.minute(),
+                                    t.second());
+        QString out = QString::fromLatin1(text, std::clamp(n, 0, int(sizeof text) - 1));
+        if (t.msec() != 0)
+            out += QStringLiteral(".%1").arg(t.msec(), 3, 10, QLatin1Char('0'));
+        return out;
+    }
+    char16_t text[23];
+    const auto put = [&text](int at, int number, int digits) {
+        for (int i = digits - 1; i >= 0; --i, number /= 10)
+            text[at + i] = char16_t(u'0' + number % 10);
+    };
+    put(0, year, 4);
+    text[4] = u'-';
+    put(5, d.month(), 2);
+    text[7] = u'-';
+    put(8, d.day(), 2);
+    text[10] = u' ';
+    put(11, t.hour(), 2);
+    text[13] = u':';
+    put(14, t.minute(), 2);
+    text[16] = u':';
+    put(17, t.second(), 2);
+    if (t.msec() == 0)
+        return QString(reinterpret_cast<const QChar *>(text), 19);
+    text[19] = u'.';
+    put(20, t.msec(), 3);
+    return QString(reinterpret_cast<const QChar *>(text), 23);
 }
 
 std::optional<double> parseServerNumber(QStringView text)

@@ -250,6 +250,25 @@ TEST_F(TsqlAdapter, WorkedTextsCompareAsTheServersDo)
     }
 }
 
+// A date is stored as the text every comparison of the files reads: the date, the time to the second,
+// and the milliseconds only when there are some; a statement's date works out to the same text.
+TEST_F(TsqlAdapter, ADateIsStoredAsTheTextTheFilesCompare)
+{
+    const struct {
+        QDateTime value;
+        const char *stored;
+    } cases[] = {
+        {QDateTime(QDate(2026, 1, 2), QTime(8, 0)), "2026-01-02 08:00:00"},
+        {QDateTime(QDate(1753, 1, 1), QTime(0, 0)), "1753-01-01 00:00:00"},
+        {QDateTime(QDate(2026, 3, 5), QTime(7, 8, 9, 50)), "2026-03-05 07:08:09.050"},
+        {QDateTime(QDate(9999, 12, 31), QTime(23, 59, 59, 997)), "9999-12-31 23:59:59.997"},
+        {QDateTime(QDate(12, 6, 9), QTime(10, 11, 12)), "0012-06-09 10:11:12"},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(db::storedDateTimeText(c.value), QLatin1String(c.stored));
+    EXPECT_EQ(db->execute(Statement("select count(*) where DateAdd(day, 1, ?) = '2026-03-01 00:00:00'").arg("2026-02-28")).value(0).toInt(), 1);
+}
+
 TEST_F(TsqlAdapter, GetDateComesBackAsADateTime)
 {
     const QDateTime before = QDateTime::currentDateTime().addSecs(-1);
