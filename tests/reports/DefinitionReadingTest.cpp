@@ -17,6 +17,22 @@
 
 namespace {
 
+// Every definition in the report folder: its file's name and its text.
+QVector<std::pair<QString, QString>> definitions()
+{
+    QVector<std::pair<QString, QString>> read;
+    for (QDirIterator files(QStringLiteral(REPORTS_FOLDER), {QStringLiteral("*.rpt"), QStringLiteral("*.RPT")}, QDir::Files); files.hasNext();) {
+        const QString path = files.next();
+        QFile file(path);
+        if (!file.open(QIODevice::ReadOnly)) {
+            ADD_FAILURE() << "cannot read " << path.toStdString();
+            continue;
+        }
+        read.push_back({QFileInfo(path).fileName(), QString::fromUtf8(file.readAll())});
+    }
+    return read;
+}
+
 // The statement without its comments; quoted texts kept.
 QString withoutComments(const QString &sql)
 {
@@ -162,14 +178,11 @@ TEST(DefinitionReading, NoDefinitionClassesLedgerLinesItselfOrDividesWholeNumber
 {
     int scanned = 0;
     QStringList offenders;
-    for (QDirIterator files(QStringLiteral(REPORTS_FOLDER), {QStringLiteral("*.rpt"), QStringLiteral("*.RPT")}, QDir::Files); files.hasNext();) {
-        const QString path = files.next();
-        QFile file(path);
-        ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << path.toStdString();
-        for (const auto &[line, text] : testing_support::reportStatements(QString::fromUtf8(file.readAll()))) {
+    for (const auto &[name, definition] : definitions()) {
+        for (const auto &[line, text] : testing_support::reportStatements(definition)) {
             ++scanned;
             for (const QString &fault : faultsOf(text))
-                offenders << QStringLiteral("%1:%2: %3").arg(QFileInfo(path).fileName()).arg(line).arg(fault);
+                offenders << QStringLiteral("%1:%2: %3").arg(name).arg(line).arg(fault);
         }
     }
     EXPECT_GT(scanned, 200);  // the reading found the definitions' statements at all
@@ -252,15 +265,11 @@ TEST(DefinitionReading, NoPaperOfOneStayReadsTheCodesAsTheyStandNow)
 {
     QStringList offenders;
     int kept = 0;
-    for (QDirIterator files(QStringLiteral(REPORTS_FOLDER), {QStringLiteral("*.rpt"), QStringLiteral("*.RPT")}, QDir::Files); files.hasNext();) {
-        const QString path = files.next();
-        QFile file(path);
-        ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << path.toStdString();
-        const QString text = QString::fromUtf8(file.readAll());
+    for (const auto &[name, text] : definitions()) {
         kept += text.contains(QLatin1String("fn_StayRevenueCodes")) ? 1 : 0;
         for (const QString &part : reportParts(text))
             for (const QString &line : codesAsTheyStand(part))
-                offenders << QStringLiteral("%1, statement at line %2 of its part").arg(QFileInfo(path).fileName(), line);
+                offenders << QStringLiteral("%1, statement at line %2 of its part").arg(name, line);
     }
     EXPECT_GT(kept, 20);  // the papers of one stay were found at all
     EXPECT_TRUE(offenders.isEmpty()) << offenders.join(QLatin1Char('\n')).toStdString();
@@ -284,23 +293,20 @@ TEST(DefinitionReading, NoTwoDefinitionsMakeOneOwnTableInTwoShapes)
     QHash<QString, QPair<QString, QString>> shapes;  // name -> (its text simplified, the definition)
     QStringList clashes;
     int found = 0;
-    for (QDirIterator files(QStringLiteral(REPORTS_FOLDER), {QStringLiteral("*.rpt"), QStringLiteral("*.RPT")}, QDir::Files); files.hasNext();) {
-        const QString path = files.next();
-        QFile file(path);
-        ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << path.toStdString();
-        for (const auto &[line, text] : testing_support::reportStatements(QString::fromUtf8(file.readAll()))) {
+    for (const auto &[name, definition] : definitions()) {
+        for (const auto &[line, text] : testing_support::reportStatements(definition)) {
             QString sql = withoutComments(text).simplified();
             const QRegularExpressionMatch m = made.match(sql);
             if (!m.hasMatch())
                 continue;
             sql.truncate(sql.indexOf(u';'));  // the making statement alone (its batch goes on)
             ++found;
-            const QString name = m.captured(1).toCaseFolded();
-            const auto seen = shapes.constFind(name);
+            const QString table = m.captured(1).toCaseFolded();
+            const auto seen = shapes.constFind(table);
             if (seen == shapes.cend())
-                shapes.insert(name, {sql, QFileInfo(path).fileName()});
+                shapes.insert(table, {sql, name});
             else if (seen->first != sql)
-                clashes << QStringLiteral("%1 in %2 and %3").arg(m.captured(1), seen->second, QFileInfo(path).fileName());
+                clashes << QStringLiteral("%1 in %2 and %3").arg(m.captured(1), seen->second, name);
         }
     }
     EXPECT_GT(found, 10);  // the reading found the gathering reports' tables at all

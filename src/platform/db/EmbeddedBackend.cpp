@@ -629,6 +629,33 @@ void EmbeddedBackend::giveWayToSaves(sqlite3_stmt *st)
     }
 }
 
+void EmbeddedBackend::keepStatement(const QString &key, sqlite3_stmt *st, quint64 files)
+{
+    m_cache.insert(key, st);
+    m_cachedFiles.insert(st, files);
+}
+
+EmbeddedBackend::ColumnTable EmbeddedBackend::columnTableOf(sqlite3_stmt *st, bool kept)
+{
+    const int columns = sqlite3_column_count(st);
+    const int prepared = sqlite3_stmt_status(st, SQLITE_STMTSTATUS_REPREPARE, 0);
+    if (kept)
+        if (const auto found = m_columnTables.constFind(st);
+            found != m_columnTables.constEnd() && found->prepared == prepared && found->computed.size() == columns)
+            return *found;
+    Recordset::Builder builder;
+    QVector<char> computed(columns, 0);
+    for (int c = 0; c < columns; ++c) {
+        const char *declared = sqlite3_column_decltype(st, c);
+        builder.addColumn(QString::fromUtf8(sqlite3_column_name(st, c)), columnTypeForDeclared(declared));
+        computed[c] = declared ? 0 : 1;
+    }
+    const ColumnTable table{builder.columns(), computed, prepared};
+    if (kept)
+        m_columnTables.insert(st, table);
+    return table;
+}
+
 Recordset EmbeddedBackend::stepAll(sqlite3_stmt *st, bool kept)
 {
     giveWayToSaves(st);
@@ -639,22 +666,10 @@ Recordset EmbeddedBackend::stepAll(sqlite3_stmt *st, bool kept)
     const int columns = sqlite3_column_count(st);
     // A computed column (no declared type) whose values are all stored date-times is a date-time
     // column: GetDate(), IsNull(date, GetDate()), Convert(datetime, ...).
-    QVarLengthArray<char, 64> computedDates(columns, 0);
-    const int prepared = sqlite3_stmt_status(st, SQLITE_STMTSTATUS_REPREPARE, 0);
-    const auto table = kept ? m_columnTables.constFind(st) : m_columnTables.constEnd();
-    if (table != m_columnTables.constEnd() && table->prepared == prepared && table->computed.size() == columns) {
-        builder.setColumns(table->columns);
-        builder.expect(table->cells, table->textBytes);
-        std::copy(table->computed.cbegin(), table->computed.cend(), computedDates.begin());
-    } else {
-        for (int c = 0; c < columns; ++c) {
-            const char *declared = sqlite3_column_decltype(st, c);
-            builder.addColumn(QString::fromUtf8(sqlite3_column_name(st, c)), columnTypeForDeclared(declared));
-            computedDates[c] = declared ? 0 : 1;
-        }
-        if (kept)
-            m_columnTables.insert(st, ColumnTable{builder.columns(), QVector<char>(computedDates.cbegin(), computedDates.cend()), prepared});
-    }
+    const ColumnTable table = columnTableOf(st, kept);
+    builder.setColumns(table.columns);
+    builder.expect(table.cells, table.textBytes);
+    QVarLengthArray<char, 64> computedDates(table.computed.cbegin(), table.computed.cend());
     size_t rows = 0;
     size_t textBytes = 0;
     for (; rc == SQLITE_ROW; rc = sqlite3_step(st), ++rows) {
@@ -834,8 +849,7 @@ Recordset EmbeddedBackend::run(const QString &sql, const QVector<SqlValue> &valu
         }
         if (keep) {
             guard.keep = true;
-            m_cache.insert(key, st);
-            m_cachedFiles.insert(st, files);
+            keepStatement(key, st, files);
             if (onlyTemp)
                 m_cachedTempWriters.insert(st);
         }
@@ -1153,29 +1167,13 @@ Recordset EmbeddedBackend::columnsOf(const Statement &statement)
             return Backend::columnsOf(statement);
         }
         if (m_cache.size() < kCacheLimit) {
-            m_cache.insert(key, st);
-            m_cachedFiles.insert(st, m_preparedFiles);
+            keepStatement(key, st, m_preparedFiles);
         } else {
             own.st = st;
         }
     }
-    // The column table stepAll keeps for the statement, made here when it has none of this preparing.
-    const int columnCount = sqlite3_column_count(st);
-    const int prepared = sqlite3_stmt_status(st, SQLITE_STMTSTATUS_REPREPARE, 0);
     Recordset::Builder columns;
-    const auto table = m_columnTables.constFind(st);
-    if (table != m_columnTables.constEnd() && table->prepared == prepared && table->computed.size() == columnCount) {
-        columns.setColumns(table->columns);
-        return columns.finish();
-    }
-    QVector<char> computed(columnCount, 0);
-    for (int c = 0; c < columnCount; ++c) {
-        const char *declared = sqlite3_column_decltype(st, c);
-        columns.addColumn(QString::fromUtf8(sqlite3_column_name(st, c)), columnTypeForDeclared(declared));
-        computed[c] = declared ? 0 : 1;
-    }
-    if (!own.st)
-        m_columnTables.insert(st, ColumnTable{columns.columns(), computed, prepared});
+    columns.setColumns(columnTableOf(st, !own.st).columns);
     return columns.finish();
 }
 
@@ -1223,10 +1221,8 @@ void EmbeddedBackend::executeInBatches(const Statement &statement, int batchRows
         return;
     }
     const bool keep = cached || (!m_cache.contains(key) && m_cache.size() < kCacheLimit);
-    if (keep && !cached) {
-        m_cache.insert(key, st);
-        m_cachedFiles.insert(st, m_preparedFiles);
-    }
+    if (keep && !cached)
+        keepStatement(key, st, m_preparedFiles);
     StatementUse guard(st, keep);
     const int n = sqlite3_bind_parameter_count(st);
     if (n != t.valueIndexes.size())
@@ -1295,16 +1291,12 @@ void EmbeddedBackend::stepInBatches(sqlite3_stmt *st, int firstBatchRows, int ba
     QVarLengthArray<char, 64> computed(columns, 0);  // 1 for a column without a declared type
     for (;;) {
         Recordset::Builder builder;
-        if (table) {
-            builder.setColumns(table);
-        } else {
-            for (int c = 0; c < columns; ++c) {
-                const char *declared = sqlite3_column_decltype(st, c);
-                builder.addColumn(QString::fromUtf8(sqlite3_column_name(st, c)), columnTypeForDeclared(declared));
-                computed[c] = declared ? 0 : 1;
-            }
-            table = builder.columns();
+        if (!table) {
+            const ColumnTable made = columnTableOf(st, false);
+            table = made.columns;
+            std::copy(made.computed.cbegin(), made.computed.cend(), computed.begin());
         }
+        builder.setColumns(table);
         // As a whole result: a computed column whose values in the batch are all stored date-times.
         QVarLengthArray<char, 64> dates(computed);
         int rows = 0;

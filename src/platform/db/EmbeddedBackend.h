@@ -275,6 +275,11 @@ private:
         size_t textBytes = 0;
     };
     QHash<sqlite3_stmt *, ColumnTable> m_columnTables;
+    // A statement's column table as it is prepared now: a kept statement's is made once per
+    // preparing and kept with it.
+    ColumnTable columnTableOf(sqlite3_stmt *st, bool kept);
+    // Keeps a statement prepared under its text, with the files it reads or writes.
+    void keepStatement(const QString &key, sqlite3_stmt *st, quint64 files);
     qint64 m_timeoutMs = 0;
     QElapsedTimer m_clock;
     bool m_timedOut = false;
