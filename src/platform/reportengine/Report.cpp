@@ -70,6 +70,34 @@ bool sameValue(const QVariant &a, const QVariant &b)
     return a == b;
 }
 
+// A date as the program and a clerk write it, M/d/yyyy (month and day of one or two digits) or
+// yyyy-MM-dd, read without a date parser; invalid for any other text and any day not in the calendar.
+QDate writtenDate(QStringView t)
+{
+    int parts[3] = {0, 0, 0};
+    int digits[3] = {0, 0, 0};
+    int part = 0;
+    const QChar separator = t.size() > 4 && t[4] == u'-' ? u'-' : u'/';
+    for (const QChar c : t) {
+        if (c == separator) {
+            if (++part > 2)
+                return {};
+        } else if (c >= u'0' && c <= u'9' && digits[part] < 4) {
+            parts[part] = parts[part] * 10 + (c.unicode() - u'0');
+            ++digits[part];
+        } else {
+            return {};
+        }
+    }
+    if (part != 2)
+        return {};
+    if (separator == u'-')
+        return digits[0] == 4 && digits[1] == 2 && digits[2] == 2 ? QDate(parts[0], parts[1], parts[2]) : QDate();
+    if (digits[0] < 1 || digits[0] > 2 || digits[1] < 1 || digits[1] > 2 || digits[2] != 4)
+        return {};
+    return QDate(parts[2], parts[0], parts[1]);
+}
+
 QVector<QVariant> convertAll(const ReportDefinition &def, const QVariantList &values)
 {
     QVector<QVariant> out(def.parameters.size());
@@ -142,6 +170,8 @@ QVariant convertParameter(const ReportDefinition &def, int field, const QVariant
             return value.toDateTime().isValid() ? QVariant(value.toDateTime().date()) : QVariant();
         if (isText) {
             const QString t = value.toString().trimmed();
+            if (const QDate d = writtenDate(t); d.isValid())
+                return d;
             for (const char *f : {"MM/dd/yyyy", "M/d/yyyy", "yyyy-MM-dd"}) {
                 const QDate d = QDate::fromString(t, QLatin1String(f));
                 if (d.isValid())

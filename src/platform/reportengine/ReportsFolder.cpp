@@ -6,16 +6,35 @@
 #include <QFileInfo>
 #include <QMutex>
 
+#include <optional>
+
 #include <sys/stat.h>
 
 namespace reportengine {
 
 QString reportsFolder()
 {
-    const QString overridden = qEnvironmentVariable("BILLING_REPORTS_DIR");
-    if (!overridden.isEmpty())
-        return QDir::cleanPath(QDir(overridden).absolutePath());
-    return QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("REPORTS"));
+    // Worked out once for each value of the setting: a print looks its report up every time. A
+    // relative setting follows the current folder, so it is worked out every time.
+    static QMutex mutex;
+    static std::optional<QByteArray> lastSetting;
+    static QString lastFolder;
+    const QByteArray setting = qgetenv("BILLING_REPORTS_DIR");
+    QMutexLocker lock(&mutex);
+    if (lastSetting && *lastSetting == setting)
+        return lastFolder;
+    const QString overridden = QString::fromLocal8Bit(setting);
+    if (overridden.isEmpty()) {
+        lastFolder = QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("REPORTS"));
+    } else {
+        lastFolder = QDir::cleanPath(QDir(overridden).absolutePath());
+        if (QDir::isRelativePath(overridden)) {
+            lastSetting.reset();
+            return lastFolder;
+        }
+    }
+    lastSetting = setting;
+    return lastFolder;
 }
 
 namespace {
@@ -45,14 +64,14 @@ QString findReportFile(const QString &file, FileStamp *stamp)
 {
     QString path = file;
     path.replace(QLatin1Char('\\'), QLatin1Char('/'));
-    const QDir folder(reportsFolder());
-    const QString canonicalFolder = canonicalFolderOf(folder.absolutePath());
+    const QString folderPath = reportsFolder();
+    const QString canonicalFolder = canonicalFolderOf(folderPath);
     if (canonicalFolder.isEmpty())
         return {};
-    QFileInfo info(path);
-    if (info.isAbsolute() && !file.startsWith(QLatin1Char('\\'))) {
+    if (path.startsWith(QLatin1Char('/')) && !file.startsWith(QLatin1Char('\\'))) {
         // A full path is taken only when it names the report folder itself (the callers write the
         // folder before the name); any other folder is refused.
+        const QFileInfo info(path);
         if (QFileInfo(info.absolutePath()).canonicalFilePath() != canonicalFolder)
             return {};
         path = info.fileName();
@@ -63,11 +82,10 @@ QString findReportFile(const QString &file, FileStamp *stamp)
         if (path.contains(QLatin1Char('/')))
             return {};
     }
-    const QString name = QFileInfo(path).fileName();
+    const QString &name = path;
     if (name.isEmpty() || name == QLatin1String(".") || name == QLatin1String(".."))
         return {};
-    QString found;
-    const QString direct = QDir(canonicalFolder).filePath(name);
+    const QString direct = canonicalFolder.endsWith(QLatin1Char('/')) ? canonicalFolder + name : canonicalFolder + QLatin1Char('/') + name;
     // A plain file named in the folder's own path needs no further look: it lies in the folder. One
     // look at the name itself tells (a print looks its report up every time).
     struct stat own;
@@ -76,6 +94,8 @@ QString findReportFile(const QString &file, FileStamp *stamp)
             *stamp = stampOf(own);
         return direct;
     }
+    const QDir folder(folderPath);
+    QString found;
     if (QFileInfo(direct).isFile()) {
         found = folder.filePath(name);
     } else {

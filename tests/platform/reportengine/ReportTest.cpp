@@ -96,6 +96,11 @@ TEST_F(ReportParameters, FieldsTakeTheirTypesAndRefuseWhatTheyCannotHold)
     EXPECT_EQ(report->parameterValue(3), QVariant(QDate(2026, 1, 31)));
     EXPECT_EQ(report->parameterValue(4), QVariant(false));
     EXPECT_EQ(report->parameterValue(5), QVariant(qlonglong(2)));
+    // A date in each way it is written.
+    for (const char *written : {"1/5/2026", "01/05/2026", " 01/05/2026 ", "2026-01-05"}) {
+        report->setParameters({QString(), QString(), 0, QString::fromLatin1(written)});
+        EXPECT_EQ(report->parameterValue(3), QVariant(QDate(2026, 1, 5))) << written;
+    }
     // Empty boxes give no value to fields that are not text.
     report->setParameters({QString(), QString(), QStringLiteral(" "), QString(), QString(), QString()});
     EXPECT_EQ(report->parameterValue(1), QVariant(QString()));
@@ -109,6 +114,8 @@ TEST_F(ReportParameters, FieldsTakeTheirTypesAndRefuseWhatTheyCannotHold)
     const Case cases[] = {
         {{QString(), QString(), QStringLiteral("abc")}, "parameter field 2 'CreditLimit' (money) cannot take the value 'abc'"},
         {{QString(), QString(), 0, QStringLiteral("31/01/2026")}, "parameter field 3 'BillingDate' (date) cannot take the value '31/01/2026'"},
+        {{QString(), QString(), 0, QStringLiteral("02/30/2026")}, "parameter field 3 'BillingDate' (date) cannot take the value '02/30/2026'"},
+        {{QString(), QString(), 0, QStringLiteral("2026-1-5x")}, "parameter field 3 'BillingDate' (date) cannot take the value '2026-1-5x'"},
         {{QString(), QString(), 0, QString(), QStringLiteral("maybe")}, "parameter field 4 'Letterhead' (boolean) cannot take the value 'maybe'"},
         {{QString(), QString(), 0, QString(), true, QStringLiteral("two")}, "parameter field 5 'Copies' (number) cannot take the value 'two'"},
     };
@@ -264,6 +271,19 @@ TEST_F(ReportOpening, OnlyDefinitionsInsideTheReportFolderAreRead)
         EXPECT_TRUE(findReportFile(outside).isEmpty()) << outside.toStdString();
         EXPECT_TRUE(errorOf([&] { Report::open(outside); }).startsWith(QStringLiteral("The report file '"))) << outside.toStdString();
     }
+    // A folder set by a relative path is the one below the current folder.
+    {
+        struct Back {
+            QString folder;
+            ~Back() { QDir::setCurrent(folder); }
+        } back{QDir::currentPath()};
+        qputenv("BILLING_REPORTS_DIR", "reports");
+        ASSERT_TRUE(QDir::setCurrent(root.path()));
+        EXPECT_EQ(Report::open(QStringLiteral("Inside.rpt"))->fileName(), QStringLiteral("Inside.rpt"));
+        ASSERT_TRUE(QDir::setCurrent(root.filePath(QStringLiteral("elsewhere"))));
+        EXPECT_TRUE(findReportFile(QStringLiteral("Inside.rpt")).isEmpty());
+    }
+    qputenv("BILLING_REPORTS_DIR", root.filePath(QStringLiteral("reports")).toUtf8());
     // A file that is not a definition is named, and what it holds is not shown.
     EXPECT_EQ(errorOf([] { Report::open(QStringLiteral("Notes.rpt")); }), QStringLiteral("The file 'Notes.rpt' is not a report definition."));
     EXPECT_EQ(errorOf([] { Report::open(QStringLiteral("Binary.rpt")); }), QStringLiteral("The file 'Binary.rpt' is not a report definition."));
