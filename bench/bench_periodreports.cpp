@@ -24,6 +24,7 @@
 #include <sqlite3.h>
 
 #include <memory>
+#include <unordered_set>
 
 #include <sys/resource.h>
 #include <time.h>
@@ -63,7 +64,8 @@ QByteArray rawTomorrow() { return QDate::currentDate().addDays(1).toString(QStri
 const char *const kAddress = "Manila";
 
 
-// With BENCH_EXPLAIN set, the plan of every statement the engine ran for a report is printed after it.
+// With BENCH_EXPLAIN set, the plan of every statement the engine ran for a report is printed after it,
+// each statement once (a routine's statement runs once a row).
 std::vector<std::string> &statementsRun()
 {
     static std::vector<std::string> list;
@@ -72,8 +74,12 @@ std::vector<std::string> &statementsRun()
 
 int traceStatement(unsigned, void *, void *statement, void *)
 {
+    static std::unordered_set<std::string> seen;
+    if (statementsRun().empty())
+        seen.clear();
     if (const char *sql = sqlite3_sql(static_cast<sqlite3_stmt *>(statement)))
-        statementsRun().emplace_back(sql);
+        if (seen.insert(sql).second)
+            statementsRun().emplace_back(sql);
     return 0;
 }
 
@@ -265,7 +271,7 @@ const char *const kRawComparative =
     " sum(CASE WHEN B.PatientType = 'O' AND B.Lgrp = 'H' THEN B.Amount ELSE 0 END),"
     " sum(CASE WHEN B.Lgrp = 'F' THEN B.Amount ELSE 0 END), sum(B.Amount)"
     " FROM Billing.tbBillDailyBill B"
-    " WHERE B.TransDate >= ?1 AND B.TransDate < ?2 AND B.DrCr IN ('D', 'P') AND B.Lgrp IN ('H', 'F') GROUP BY 1 ORDER BY 1";
+    " WHERE B.TransDate >= ?1 AND B.TransDate < ?2 AND " SALE("B") " GROUP BY 1 ORDER BY 1";
 
 const char *const kRawDepartmentalIncome =
     "SELECT R.RevenueID, R.Revenue, count(DISTINCT L.IDNum), sum(CASE WHEN L.Amount > 0 THEN L.Amount ELSE 0 END),"
