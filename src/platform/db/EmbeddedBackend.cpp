@@ -1144,6 +1144,39 @@ QVector<int> argumentIndexes(sqlite3_stmt *st, const QVector<RoutineParameter> &
 
 } // namespace
 
+sqlite3_stmt *EmbeddedBackend::preparedQuery(const QString &sql, bool &kept)
+{
+    // Kept as run() keeps it: a stepped report reads the same text a day at a time.
+    const QString key = !m_schemaWork ? sql : QChar(0) + sql;
+    sqlite3_stmt *st = m_cache.value(key);
+    kept = st && !sqlite3_stmt_busy(st);
+    if (!kept) {
+        const QByteArray utf8 = sql.toUtf8();
+        const char *tail = nullptr;
+        m_preparedFiles = 0;
+        const int prepared = sqlite3_prepare_v3(m_db, utf8.constData(), int(utf8.size()), SQLITE_PREPARE_PERSISTENT, &st, &tail);
+        if (prepared != SQLITE_OK)
+            fail(prepared);
+        const char *end = utf8.constData() + utf8.size();
+        while (tail && tail < end && isBlank(static_cast<unsigned char>(*tail)))
+            ++tail;
+        if (st && tail && tail < end) {
+            sqlite3_finalize(st);
+            return nullptr;
+        }
+    }
+    if (!st || sqlite3_column_count(st) == 0 || !sqlite3_stmt_readonly(st)) {
+        if (!kept)
+            sqlite3_finalize(st);
+        return nullptr;
+    }
+    if (!kept && !m_cache.contains(key) && m_cache.size() < kCacheLimit) {
+        keepStatement(key, st, m_preparedFiles);
+        kept = true;
+    }
+    return st;
+}
+
 Recordset EmbeddedBackend::columnsOf(const Statement &statement)
 {
     const Level programStatement(m_programStatements);
@@ -1152,28 +1185,13 @@ Recordset EmbeddedBackend::columnsOf(const Statement &statement)
         || changesSchema(translation->statements.first().sql))
         return Backend::columnsOf(statement);
     // Kept as executeInBatches keeps it: the statement run later is this one.
-    const QString &sql = translation->statements.first().sql;
-    const QString key = !m_schemaWork ? sql : QChar(0) + sql;
-    sqlite3_stmt *st = m_cache.value(key);
-    StatementUse own(nullptr, false);
-    if (!st) {
-        const QByteArray utf8 = sql.toUtf8();
-        m_preparedFiles = 0;
-        const int prepared = sqlite3_prepare_v3(m_db, utf8.constData(), int(utf8.size()), SQLITE_PREPARE_PERSISTENT, &st, nullptr);
-        if (prepared != SQLITE_OK)
-            fail(prepared);
-        if (!st || !sqlite3_stmt_readonly(st)) {
-            sqlite3_finalize(st);
-            return Backend::columnsOf(statement);
-        }
-        if (m_cache.size() < kCacheLimit) {
-            keepStatement(key, st, m_preparedFiles);
-        } else {
-            own.st = st;
-        }
-    }
+    bool kept = false;
+    sqlite3_stmt *st = preparedQuery(translation->statements.first().sql, kept);
+    if (!st)
+        return Backend::columnsOf(statement);
+    const StatementUse guard(st, kept);
     Recordset::Builder columns;
-    columns.setColumns(columnTableOf(st, !own.st).columns);
+    columns.setColumns(columnTableOf(st, kept).columns);
     return columns.finish();
 }
 
@@ -1194,35 +1212,13 @@ void EmbeddedBackend::executeInBatches(const Statement &statement, int batchRows
         return;
     }
     const TranslatedStatement &t = translation->statements.first();
-    // Kept as run() keeps it (a stepped report reads the same text a day at a time); a second
-    // reading of it while a batch is handed over prepares its own.
-    const QString key = !m_schemaWork ? t.sql : QChar(0) + t.sql;
-    sqlite3_stmt *st = m_cache.value(key);
-    const bool cached = st && !sqlite3_stmt_busy(st);
-    if (!cached) {
-        const QByteArray utf8 = t.sql.toUtf8();
-        const char *tail = nullptr;
-        m_preparedFiles = 0;
-        const int prepared = sqlite3_prepare_v3(m_db, utf8.constData(), int(utf8.size()), SQLITE_PREPARE_PERSISTENT, &st, &tail);
-        if (prepared != SQLITE_OK)
-            fail(prepared);
-        const char *end = utf8.constData() + utf8.size();
-        while (tail && tail < end && isBlank(static_cast<unsigned char>(*tail)))
-            ++tail;
-        if (st && tail && tail < end) {
-            sqlite3_finalize(st);
-            st = nullptr;
-        }
-    }
-    if (!st || sqlite3_column_count(st) == 0 || !sqlite3_stmt_readonly(st)) {
-        if (!cached)
-            sqlite3_finalize(st);
+    // A second reading of the text while a batch is handed over prepares its own.
+    bool keep = false;
+    sqlite3_stmt *st = preparedQuery(t.sql, keep);
+    if (!st) {
         batch(execute(statement));  // several statements, or one that changes data: run whole
         return;
     }
-    const bool keep = cached || (!m_cache.contains(key) && m_cache.size() < kCacheLimit);
-    if (keep && !cached)
-        keepStatement(key, st, m_preparedFiles);
     StatementUse guard(st, keep);
     const int n = sqlite3_bind_parameter_count(st);
     if (n != t.valueIndexes.size())

@@ -280,6 +280,9 @@ private:
     ColumnTable columnTableOf(sqlite3_stmt *st, bool kept);
     // Keeps a statement prepared under its text, with the files it reads or writes.
     void keepStatement(const QString &key, sqlite3_stmt *st, quint64 files);
+    // The one query `sql` holds, read-only: the kept statement when it is idle, else prepared now and
+    // kept when there is room (`kept` says which). Null for several statements, or one that changes data.
+    sqlite3_stmt *preparedQuery(const QString &sql, bool &kept);
     qint64 m_timeoutMs = 0;
     QElapsedTimer m_clock;
     bool m_timedOut = false;
