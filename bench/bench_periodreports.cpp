@@ -126,6 +126,8 @@ struct Case {
 
 #define NAME(m) m ".LastName || ', ' || " m ".FirstName || ' ' || " m ".MiddleName"
 #define KEPT_BALANCE(b) "(" b ".ChargeUnits - " b ".CreditUnits) / 10000.0"
+// A sale as the line kinds class it: a charge or a doctor's fee, not a refund.
+#define SALE(l) "((" l ".DrCr = 'D' AND " l ".Lgrp = 'H') OR (" l ".DrCr = 'P' AND " l ".Lgrp = 'F')) AND " l ".RevenueID NOT IN ('RV', '99')"
 
 // Each bill's credits split over its departments to the centavo as the report does: a department's
 // share is the credits prorated up to it (by code), rounded half away from zero, less the share before.
@@ -142,7 +144,7 @@ const char *const kRawProration =
     "                   FROM (SELECT L.IDNum, L.RevenueID, sum(L.Amount) AS Amount FROM Patient_Data.tbPatient P"
     "                         JOIN Billing.tbBillDailyBill L ON L.IDNum = P.IDNum"
     "                         WHERE P.BillingDate >= ?1 AND P.BillingDate < ?2 AND L.PatientType = 'I'"
-    "                         AND ((L.DrCr = 'D' AND L.Lgrp = 'H') OR (L.DrCr = 'P' AND L.Lgrp = 'F')) AND L.RevenueID NOT IN ('RV', '99')"
+    "                         AND " SALE("L")
     "                         GROUP BY L.IDNum, L.RevenueID) C"
     "                   JOIN Billing.tbBillBalance T ON T.IDNum = C.IDNum AND T.PatientType = 'I') U) X) S"
     " JOIN Build_File.tbCoRevenueCode R ON R.RevenueID = S.RevenueID"
@@ -155,7 +157,7 @@ const char *const kRawDoctorsIncome =
     "       ifnull(sum(CASE WHEN L.Lgrp = 'H' THEN L.Amount ELSE 0 END), 0) AS Hospital,"
     "       ifnull(sum(CASE WHEN L.Lgrp = 'F' THEN L.Amount ELSE 0 END), 0) AS Fees"
     "       FROM Patient_Data.tbPatient A LEFT JOIN Billing.tbBillDailyBill L ON L.IDNum = A.IDNum AND L.PatientType = 'I'"
-    "       AND L.DrCr IN ('D', 'P') AND L.Lgrp IN ('H', 'F')"
+    "       AND " SALE("L")
     "       WHERE A.AdmDate >= ?1 AND A.AdmDate < ?2 GROUP BY A.IDNum) S"
     " LEFT JOIN Build_File.tbCoDoctor D ON D.DoctorID = S.DoctorID"
     " GROUP BY S.DoctorID ORDER BY 7 DESC, 2";
@@ -163,7 +165,7 @@ const char *const kRawDoctorsIncome =
 const char *const kRawAccountBalances =
     "SELECT CASE WHEN P.DcrDate IS NOT NULL THEN '3 DISCHARGED' WHEN P.BillingDate IS NOT NULL THEN '2 BILLED, NOT YET DISCHARGED'"
     " ELSE '1 OPEN BILLS' END, P.IDNum, " NAME("M") ", P.RoomID, ifnull(C.Company, 'PERSONAL'), P.AdmDate, P.BillingDate,"
-    " sum(CASE WHEN L.Lgrp = 'H' AND L.DrCr = 'D' THEN L.Amount ELSE 0 END), sum(CASE WHEN L.Lgrp = 'F' THEN L.Amount ELSE 0 END),"
+    " sum(CASE WHEN L.Lgrp = 'H' AND " SALE("L") " THEN L.Amount ELSE 0 END), sum(CASE WHEN L.Lgrp = 'F' AND " SALE("L") " THEN L.Amount ELSE 0 END),"
     " sum(CASE WHEN L.DrCr = 'C' AND L.Lgrp = 'D' THEN L.Amount ELSE 0 END), sum(CASE WHEN L.Lgrp = 'S' THEN L.Amount ELSE 0 END),"
     " " KEPT_BALANCE("B")
     " FROM (SELECT IDNum, ChargeUnits, CreditUnits FROM Billing.tbBillBalance WHERE PatientType = 'I' AND ChargeUnits > CreditUnits"
@@ -212,9 +214,9 @@ const char *const kRawPersonalAccounts =
     "SELECT X.DoctorID, X.Doctor, X.Specialization, count(*), sum(X.HospitalBill), sum(X.ProfessionalFee), sum(X.Total)"   \
     " FROM (SELECT P.AttendingDoctor1 AS DoctorID, ifnull(D.LastName || ', ' || D.FirstName, P.AttendingDoctor1) AS Doctor," \
     "       ifnull(D.Specialization, '') AS Specialization,"                                                                 \
-    "       sum(CASE WHEN B.Lgrp = 'H' AND B.DrCr = 'D' THEN B.Amount ELSE 0 END) AS HospitalBill,"                          \
-    "       sum(CASE WHEN B.Lgrp = 'F' THEN B.Amount ELSE 0 END) AS ProfessionalFee,"                                       \
-    "       sum(CASE WHEN B.Lgrp IN ('H', 'F') AND B.DrCr IN ('D', 'P') THEN B.Amount ELSE 0 END) AS Total"                  \
+    "       sum(CASE WHEN B.Lgrp = 'H' AND " SALE("B") " THEN B.Amount ELSE 0 END) AS HospitalBill,"                         \
+    "       sum(CASE WHEN B.Lgrp = 'F' AND " SALE("B") " THEN B.Amount ELSE 0 END) AS ProfessionalFee,"                      \
+    "       sum(CASE WHEN " SALE("B") " THEN B.Amount ELSE 0 END) AS Total"                                                 \
     "       FROM Billing.tbBillDailyBill B JOIN Patient_Data.tbPatient P ON P.IDNum = B.IDNum"                             \
     "       LEFT JOIN Build_File.tbCoDoctor D ON D.DoctorID = P.AttendingDoctor1"                                          \
     "       WHERE B.TransDate >= ?1 AND B.TransDate < ?2 AND B.PatientType = 'I' GROUP BY P.IDNum) X"                      \
@@ -225,21 +227,20 @@ const char *const kRawBusinessVolume =
     " count(DISTINCT B.IDNum), count(*), sum(B.Amount)"
     " FROM Billing.tbBillDailyBill B JOIN Build_File.tbCoRevenueCode R ON R.RevenueID = B.RevenueID"
     " LEFT JOIN Build_File.tbCoDoctor D ON D.DoctorID = B.RequestDocID"
-    " WHERE B.TransDate >= ?1 AND B.TransDate < ?2 AND B.RequestDocID <> '' AND B.DrCr = 'D' AND B.Lgrp = 'H'"
+    " WHERE B.TransDate >= ?1 AND B.TransDate < ?2 AND B.RequestDocID <> '' AND B.Lgrp = 'H' AND " SALE("B")
     " GROUP BY B.RequestDocID, R.Revenue ORDER BY Doctor, R.Revenue";
 
 const char *const kRawDailyCharges =
     "SELECT S.Day, R.ACode, S.RevenueID, R.Revenue, S.Lines, S.Amount"
     " FROM (SELECT substr(B.TransDate, 1, 10) AS Day, B.RevenueID, count(*) AS Lines, sum(B.Amount) AS Amount"
     "       FROM Billing.tbBillDailyBill B"
-    "       WHERE B.TransDate >= ?1 AND B.TransDate < ?2 AND B.DrCr IN ('D', 'P') AND B.Lgrp IN ('H', 'F') AND B.PatientType = 'I'"
+    "       WHERE B.TransDate >= ?1 AND B.TransDate < ?2 AND B.PatientType = 'I' AND " SALE("B")
     "       GROUP BY 1, B.RevenueID) S"
     " JOIN Build_File.tbCoRevenueCode R ON R.RevenueID = S.RevenueID ORDER BY S.Day, R.ACode, S.RevenueID";
 
 // A sale of the period (a charge or a doctor's fee, not a refund), the discounts saved in the period
 // with the VAT they exempted, and the VAT of a doctor's fee exempted in the period (a credit naming
 // the doctor), of the in-patients.
-#define SALE(l) "((" l ".DrCr = 'D' AND " l ".Lgrp = 'H') OR (" l ".DrCr = 'P' AND " l ".Lgrp = 'F')) AND " l ".RevenueID NOT IN ('RV', '99')"
 const char *const kRawNetSummary =
     "SELECT X.RevenueID, R.Revenue, count(DISTINCT X.IDNum), sum(X.Gross), sum(X.Discount), sum(X.VATExempt),"
     " sum(X.Gross) - sum(X.Discount) - sum(X.VATExempt)"
@@ -261,7 +262,7 @@ const char *const kRawIncomeSummary =
     "SELECT R.RevenueID, R.Revenue, count(*), sum(CASE WHEN L.Amount > 0 THEN L.Amount ELSE 0 END),"
     " sum(CASE WHEN L.Amount < 0 THEN L.Amount ELSE 0 END), sum(L.Amount)"
     " FROM Billing.tbBillDailyBill L JOIN Build_File.tbCoRevenueCode R ON R.RevenueID = L.RevenueID"
-    " WHERE L.PatientType = 'I' AND L.DrCr IN ('D', 'P') AND L.Lgrp IN ('H', 'F') AND L.TransDate >= ?1 AND L.TransDate < ?2"
+    " WHERE L.PatientType = 'I' AND " SALE("L") " AND L.TransDate >= ?1 AND L.TransDate < ?2"
     " GROUP BY R.RevenueID ORDER BY R.Revenue";
 
 const char *const kRawComparative =
@@ -331,7 +332,7 @@ const char *const kRawDetailedDailyCharges =
     " B.Quantity, B.Amount"
     " FROM Billing.tbBillDailyBill B JOIN Build_File.tbCoRevenueCode R ON R.RevenueID = B.RevenueID"
     " LEFT JOIN Patient_Data.tbMaster M ON M.HospNum = B.HospNum"
-    " WHERE B.TransDate >= ?1 AND B.TransDate < ?2 AND B.DrCr IN ('D', 'P') AND B.Lgrp IN ('H', 'F') AND B.PatientType = 'I'"
+    " WHERE B.TransDate >= ?1 AND B.TransDate < ?2 AND B.PatientType = 'I' AND " SALE("B")
     " ORDER BY B.RevenueID, B.TransDate, B.TransID";
 
 const char *const kRawIncomeDetailedGross =
@@ -339,7 +340,7 @@ const char *const kRawIncomeDetailedGross =
     " B.Description, B.Quantity, B.Amount"
     " FROM Billing.tbBillDailyBill B JOIN Build_File.tbCoRevenueCode R ON R.RevenueID = B.RevenueID"
     " LEFT JOIN Patient_Data.tbMaster M ON M.HospNum = B.HospNum"
-    " WHERE B.TransDate >= ?1 AND B.TransDate < ?2 AND B.DrCr IN ('D', 'P') AND B.Lgrp IN ('H', 'F') AND B.PatientType = 'I'"
+    " WHERE B.TransDate >= ?1 AND B.TransDate < ?2 AND B.PatientType = 'I' AND " SALE("B")
     " ORDER BY B.RevenueID, B.TransDate, B.TransID";
 
 const char *const kRawDoctorsBreakdown =
@@ -484,8 +485,22 @@ int main(int argc, char **argv)
             for (const char *p : c.parameters)
                 parameters << QString::fromUtf8(p);
             report->setParameters(parameters);
-            report->fetch(connection());
+            const reportengine::Document doc = report->fetch(connection());
             std::printf("first fill of %s: %.2f ms\n", c.name, double(clock.nsecsElapsed()) / 1e6);
+            // The two sides read the same rows, or their times compare nothing.
+            if (*c.raw) {
+                RawStatement raw(byHand(), c.raw);
+                QStringList values;
+                for (const char *v : c.rawValues)
+                    values << QString::fromUtf8(v);
+                raw.run(values);
+                const qint64 ours = doc.dataSets.empty() ? 0 : doc.dataSets.front().recordCount();
+                if (ours != raw.rows()) {
+                    std::printf("%s: the report has %lld rows, its hand-written statement %lld\n", c.name, qlonglong(ours),
+                                qlonglong(raw.rows()));
+                    return 2;
+                }
+            }
         }
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
