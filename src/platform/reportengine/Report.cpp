@@ -71,15 +71,21 @@ bool sameValue(const QVariant &a, const QVariant &b)
 }
 
 // A date as the program and a clerk write it, M/d/yyyy (month and day of one or two digits) or
-// yyyy-MM-dd, read without a date parser; invalid for any other text and any day not in the calendar.
+// yyyy-MM-dd, read without a date parser; the year may carry a minus, as Qt's parser reads these forms.
+// Invalid for any other text and any day not in the calendar.
 QDate writtenDate(QStringView t)
 {
+    const bool iso = !t.contains(u'/');
+    const QChar separator = iso ? u'-' : u'/';
+    const int yearPart = iso ? 0 : 2;
     int parts[3] = {0, 0, 0};
     int digits[3] = {0, 0, 0};
     int part = 0;
-    const QChar separator = t.size() > 4 && t[4] == u'-' ? u'-' : u'/';
+    bool minus = false;
     for (const QChar c : t) {
-        if (c == separator) {
+        if (c == u'-' && part == yearPart && digits[part] == 0 && !minus) {
+            minus = true;
+        } else if (c == separator) {
             if (++part > 2)
                 return {};
         } else if (c >= u'0' && c <= u'9' && digits[part] < 4) {
@@ -91,7 +97,9 @@ QDate writtenDate(QStringView t)
     }
     if (part != 2)
         return {};
-    if (separator == u'-')
+    if (minus)
+        parts[yearPart] = -parts[yearPart];
+    if (iso)
         return digits[0] == 4 && digits[1] == 2 && digits[2] == 2 ? QDate(parts[0], parts[1], parts[2]) : QDate();
     if (digits[0] < 1 || digits[0] > 2 || digits[1] < 1 || digits[1] > 2 || digits[2] != 4)
         return {};
@@ -172,11 +180,6 @@ QVariant convertParameter(const ReportDefinition &def, int field, const QVariant
             const QString t = value.toString().trimmed();
             if (const QDate d = writtenDate(t); d.isValid())
                 return d;
-            for (const char *f : {"MM/dd/yyyy", "M/d/yyyy", "yyyy-MM-dd"}) {
-                const QDate d = QDate::fromString(t, QLatin1String(f));
-                if (d.isValid())
-                    return d;
-            }
             const QDateTime dt = db::parseStoredDateTime(t);
             if (dt.isValid())
                 return dt.date();
