@@ -24,7 +24,7 @@ public:
     static SqlValue amount(Money m) { SqlValue v; v.m_kind = Kind::Amount; v.m_int = m.units(); return v; }
     // A date: text 'yyyy-MM-dd' to the statement and the embedded engine, a typed date to the server
     // (whose datetime reads 'yyyy-MM-dd' text by the login's language).
-    static SqlValue date(const QDate &d) { SqlValue v = text(d.toString(Qt::ISODate)); v.m_date = d; return v; }
+    static SqlValue date(const QDate &d);
     // A date and time as the statement writes it ("03/13/2026 23:59:59.99"): that text to the
     // statement and the embedded engine, the typed value to the server, so that no login's language
     // reads the day for the month.

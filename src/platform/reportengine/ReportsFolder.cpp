@@ -58,16 +58,41 @@ QString canonicalFolderOf(const QString &absolute)
     return lastCanonical;
 }
 
+// The last bare name found as a plain file in the folder, with its path there: a print looks its
+// report up every time, and mostly the same report again.
+struct KeptName {
+    QString file;
+    QString folder;
+    QString path;
+    QByteArray encoded;
+};
+
+QMutex keptMutex;
+KeptName kept;
+
 } // namespace
 
 QString findReportFile(const QString &file, FileStamp *stamp)
 {
-    QString path = file;
-    path.replace(QLatin1Char('\\'), QLatin1Char('/'));
     const QString folderPath = reportsFolder();
     const QString canonicalFolder = canonicalFolderOf(folderPath);
     if (canonicalFolder.isEmpty())
         return {};
+    struct stat own;
+    KeptName last;
+    {
+        QMutexLocker lock(&keptMutex);
+        if (kept.file == file && kept.folder == canonicalFolder)
+            last = kept;
+    }
+    if (!last.path.isEmpty() && ::lstat(last.encoded.constData(), &own) == 0 && S_ISREG(own.st_mode)) {
+        if (stamp)
+            *stamp = stampOf(own);
+        return last.path;
+    }
+    QString path = file;
+    path.replace(QLatin1Char('\\'), QLatin1Char('/'));
+    bool bare = false;
     if (path.startsWith(QLatin1Char('/')) && !file.startsWith(QLatin1Char('\\'))) {
         // A full path is taken only when it names the report folder itself (the callers write the
         // folder before the name); any other folder is refused.
@@ -77,6 +102,7 @@ QString findReportFile(const QString &file, FileStamp *stamp)
         path = info.fileName();
     } else {
         // A bare name, as the callers write it after the report folder ("\SOA.rpt"): no folders.
+        bare = true;
         while (path.startsWith(QLatin1Char('/')))
             path.remove(0, 1);
         if (path.contains(QLatin1Char('/')))
@@ -88,10 +114,14 @@ QString findReportFile(const QString &file, FileStamp *stamp)
     const QString direct = canonicalFolder.endsWith(QLatin1Char('/')) ? canonicalFolder + name : canonicalFolder + QLatin1Char('/') + name;
     // A plain file named in the folder's own path needs no further look: it lies in the folder. One
     // look at the name itself tells (a print looks its report up every time).
-    struct stat own;
-    if (::lstat(QFile::encodeName(direct).constData(), &own) == 0 && S_ISREG(own.st_mode)) {
+    const QByteArray encoded = QFile::encodeName(direct);
+    if (::lstat(encoded.constData(), &own) == 0 && S_ISREG(own.st_mode)) {
         if (stamp)
             *stamp = stampOf(own);
+        if (bare) {
+            QMutexLocker lock(&keptMutex);
+            kept = KeptName{file, canonicalFolder, direct, encoded};
+        }
         return direct;
     }
     const QDir folder(folderPath);
