@@ -23,6 +23,7 @@
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
+#include <cstring>
 #include <memory>
 #include <unordered_set>
 
@@ -405,8 +406,26 @@ const std::vector<Case> &cases()
     return list;
 }
 
-// The report opened by its file name, filled and laid out, as a print from the program does; the
-// time is the filling, `layout_ms` the laying out after it.
+// The report opened by its file name and filled, as a print from the program does.
+reportengine::Document fill(const Case &c)
+{
+    std::unique_ptr<reportengine::Report> report = reportengine::Report::open(QString::fromLatin1(c.file));
+    QVariantList parameters;
+    for (const char *p : c.parameters)
+        parameters << QString::fromUtf8(p);
+    report->setParameters(parameters);
+    return report->fetch(connection());
+}
+
+QStringList rawValues(const Case &c)
+{
+    QStringList values;
+    for (const char *v : c.rawValues)
+        values << QString::fromUtf8(v);
+    return values;
+}
+
+// The report filled and laid out; the time is the filling, `layout_ms` the laying out after it.
 void Report(benchmark::State &state, const Case *c)
 {
     for (auto _ : state) {
@@ -414,12 +433,7 @@ void Report(benchmark::State &state, const Case *c)
         clock.start();
         const double cpu = threadCpuMs();
         const double faults = threadPageFaults();
-        std::unique_ptr<reportengine::Report> report = reportengine::Report::open(QString::fromLatin1(c->file));
-        QVariantList parameters;
-        for (const char *p : c->parameters)
-            parameters << QString::fromUtf8(p);
-        report->setParameters(parameters);
-        auto doc = std::make_shared<reportengine::Document>(report->fetch(connection()));
+        auto doc = std::make_shared<reportengine::Document>(fill(*c));
         const qint64 filled = clock.nsecsElapsed();
         state.counters["fill_cpu_ms"] = threadCpuMs() - cpu;
         state.counters["fill_faults"] = threadPageFaults() - faults;
@@ -438,9 +452,7 @@ void Report(benchmark::State &state, const Case *c)
 void RawReport(benchmark::State &state, const Case *c)
 {
     RawStatement raw(byHand(), c->raw);
-    QStringList values;
-    for (const char *v : c->rawValues)
-        values << QString::fromUtf8(v);
+    const QStringList values = rawValues(*c);
     for (auto _ : state) {
         QElapsedTimer clock;
         clock.start();
@@ -451,6 +463,40 @@ void RawReport(benchmark::State &state, const Case *c)
         state.counters["fill_cpu_ms"] = threadCpuMs() - cpu;
         state.counters["fill_faults"] = threadPageFaults() - faults;
         state.counters["rows"] = double(raw.rows());
+    }
+}
+
+const Case *caseNamed(const char *name)
+{
+    for (const Case &c : cases())
+        if (std::strcmp(c.name, name) == 0)
+            return &c;
+    return nullptr;
+}
+
+// A fill of a fraction of a millisecond takes what ran before it, and the interleaved runs draw that
+// anew for each side. Here each side of a case comes after the same work, untimed: the day's net
+// summary filled on the program's connection and its hand-written statement stepped on the other.
+void AfterTheSameWork(benchmark::State &state, const Case *c, bool ours)
+{
+    const Case *before = caseNamed("DailyIncomeNetSummary");
+    RawStatement beforeByHand(byHand(), before->raw);
+    RawStatement raw(byHand(), c->raw);
+    const QStringList values = rawValues(*c);
+    for (auto _ : state) {
+        fill(*before);
+        beforeByHand.run(rawValues(*before));
+        QElapsedTimer clock;
+        clock.start();
+        const double cpu = threadCpuMs();
+        reportengine::Document doc;
+        if (ours)
+            doc = fill(*c);
+        else
+            benchmark::DoNotOptimize(raw.run(values));
+        state.SetIterationTime(double(clock.nsecsElapsed()) / 1e9);
+        state.counters["fill_cpu_ms"] = threadCpuMs() - cpu;
+        state.counters["rows"] = double(ours ? doc.dataSets.front().recordCount() : raw.rows());
     }
 }
 
@@ -470,6 +516,13 @@ int main(int argc, char **argv)
                 ->Iterations(1)
                 ->UseManualTime();
     }
+    const Case *empty = caseNamed("PersonalAccountsBeforeFirst");
+    for (const bool ours : {true, false})
+        benchmark::RegisterBenchmark((std::string(ours ? "AfterTheSameWork/" : "AfterTheSameWork/Raw") + empty->name).c_str(), AfterTheSameWork,
+                                     empty, ours)
+            ->Unit(benchmark::kMillisecond)
+            ->Iterations(1)
+            ->UseManualTime();
     benchmark::Initialize(&argc, argv);
     connection();
     if (qEnvironmentVariableIsSet("BENCH_EXPLAIN"))
@@ -480,20 +533,12 @@ int main(int argc, char **argv)
         for (const Case &c : cases()) {
             QElapsedTimer clock;
             clock.start();
-            std::unique_ptr<reportengine::Report> report = reportengine::Report::open(QString::fromLatin1(c.file));
-            QVariantList parameters;
-            for (const char *p : c.parameters)
-                parameters << QString::fromUtf8(p);
-            report->setParameters(parameters);
-            const reportengine::Document doc = report->fetch(connection());
+            const reportengine::Document doc = fill(c);
             std::printf("first fill of %s: %.2f ms\n", c.name, double(clock.nsecsElapsed()) / 1e6);
             // The two sides read the same rows, or their times compare nothing.
             if (*c.raw) {
                 RawStatement raw(byHand(), c.raw);
-                QStringList values;
-                for (const char *v : c.rawValues)
-                    values << QString::fromUtf8(v);
-                raw.run(values);
+                raw.run(rawValues(c));
                 const qint64 ours = doc.dataSets.empty() ? 0 : doc.dataSets.front().recordCount();
                 if (ours != raw.rows()) {
                     std::printf("%s: the report has %lld rows, its hand-written statement %lld\n", c.name, qlonglong(ours),
@@ -505,7 +550,10 @@ int main(int argc, char **argv)
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     const std::string suffix = "/iterations:1/manual_time";
-    for (const Case &c : cases())
+    for (const Case &c : cases()) {
         reporter.printRatio(c.name + suffix, std::string("Raw") + c.name + suffix, "goal: at most 2");
+        reporter.printRatio(std::string("AfterTheSameWork/") + c.name + suffix, std::string("AfterTheSameWork/Raw") + c.name + suffix,
+                            "goal: at most 2");
+    }
     return 0;
 }
