@@ -481,11 +481,12 @@ void AfterTheSameWork(benchmark::State &state, const Case *c, bool ours)
 {
     const Case *before = caseNamed("DailyIncomeNetSummary");
     RawStatement beforeByHand(byHand(), before->raw);
+    const QStringList beforeValues = rawValues(*before);
     RawStatement raw(byHand(), c->raw);
     const QStringList values = rawValues(*c);
     for (auto _ : state) {
         fill(*before);
-        beforeByHand.run(rawValues(*before));
+        beforeByHand.run(beforeValues);
         QElapsedTimer clock;
         clock.start();
         const double cpu = threadCpuMs();
@@ -550,10 +551,9 @@ int main(int argc, char **argv)
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     const std::string suffix = "/iterations:1/manual_time";
-    for (const Case &c : cases()) {
+    for (const Case &c : cases())
         reporter.printRatio(c.name + suffix, std::string("Raw") + c.name + suffix, "goal: at most 2");
-        reporter.printRatio(std::string("AfterTheSameWork/") + c.name + suffix, std::string("AfterTheSameWork/Raw") + c.name + suffix,
-                            "goal: at most 2");
-    }
+    reporter.printRatio(std::string("AfterTheSameWork/") + empty->name + suffix, std::string("AfterTheSameWork/Raw") + empty->name + suffix,
+                        "goal: at most 2");
     return 0;
 }

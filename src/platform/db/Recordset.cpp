@@ -2,6 +2,7 @@
 #include "EmbeddedBackend.h"
 
 #include "DbError.h"
+#include "DigitText.h"
 
 #include <algorithm>
 #include <cmath>
@@ -179,23 +180,16 @@ std::optional<QString> storedMomentText(Text s)
     // yyyy-MM-ddTHH:mm:ss.zzz
     QString text(23, Qt::Uninitialized);
     char16_t *out = reinterpret_cast<char16_t *>(text.data());
-    // Each number in its digits, then the mark that follows it.
-    const auto put = [&out](int value, int digits, char16_t after) {
-        for (int k = digits - 1; k >= 0; --k, value /= 10)
-            out[k] = char16_t(u'0' + value % 10);
-        out += digits;
-        if (after)
-            *out++ = after;
-    };
-    const QDate &d = moment->date;
     const QTime &t = moment->time;
-    put(d.year(), 4, u'-');
-    put(d.month(), 2, u'-');
-    put(d.day(), 2, u'T');
-    put(t.hour(), 2, u':');
-    put(t.minute(), 2, u':');
-    put(t.second(), 2, u'.');
-    put(t.msec(), 3, 0);
+    putDate(out, moment->date);
+    out[10] = u'T';
+    putDigits(out + 11, t.hour(), 2);
+    out[13] = u':';
+    putDigits(out + 14, t.minute(), 2);
+    out[16] = u':';
+    putDigits(out + 17, t.second(), 2);
+    out[19] = u'.';
+    putDigits(out + 20, t.msec(), 3);
     return text;
 }
 

@@ -1,6 +1,7 @@
 #include "ServerFunctions.h"
 
 #include "DbError.h"
+#include "DigitText.h"
 #include "Money.h"
 #include "Recordset.h"
 #include "SqlValue.h"
@@ -1242,25 +1243,17 @@ QString storedDateTimeText(const QDateTime &value)
         return out;
     }
     char16_t text[23];
-    const auto put = [&text](int at, int number, int digits) {
-        for (int i = digits - 1; i >= 0; --i, number /= 10)
-            text[at + i] = char16_t(u'0' + number % 10);
-    };
-    put(0, year, 4);
-    text[4] = u'-';
-    put(5, d.month(), 2);
-    text[7] = u'-';
-    put(8, d.day(), 2);
+    putDate(text, d);
     text[10] = u' ';
-    put(11, t.hour(), 2);
+    putDigits(text + 11, t.hour(), 2);
     text[13] = u':';
-    put(14, t.minute(), 2);
+    putDigits(text + 14, t.minute(), 2);
     text[16] = u':';
-    put(17, t.second(), 2);
+    putDigits(text + 17, t.second(), 2);
     if (t.msec() == 0)
         return QString(reinterpret_cast<const QChar *>(text), 19);
     text[19] = u'.';
-    put(20, t.msec(), 3);
+    putDigits(text + 20, t.msec(), 3);
     return QString(reinterpret_cast<const QChar *>(text), 23);
 }
 

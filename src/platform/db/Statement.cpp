@@ -1,5 +1,6 @@
 #include "Statement.h"
 
+#include "DigitText.h"
 #include "SqlLexer.h"
 
 #include <cmath>
@@ -40,20 +41,12 @@ QString plainNumberText(double value)
 
 SqlValue SqlValue::date(const QDate &d)
 {
-    // Written digit by digit, as Qt::ISODate writes it (none for a year it cannot write): a report
+    // As Qt::ISODate writes it (none for a year it cannot write), without its formatter: a report
     // passes its dates here on every reading.
     QString written;
     if (d.isValid() && d.year() >= 0 && d.year() <= 9999) {
         char16_t t[10];
-        const auto put = [&t](int at, int number, int digits) {
-            for (int i = digits - 1; i >= 0; --i, number /= 10)
-                t[at + i] = char16_t(u'0' + number % 10);
-        };
-        put(0, d.year(), 4);
-        t[4] = u'-';
-        put(5, d.month(), 2);
-        t[7] = u'-';
-        put(8, d.day(), 2);
+        putDate(t, d);
         written = QString(reinterpret_cast<const QChar *>(t), 10);
     }
     SqlValue v = text(written);

@@ -927,7 +927,7 @@ std::shared_ptr<const ReportDefinition> loadDefinition(const QString &path, File
 {
     static QMutex mutex;
     static QHash<QString, KeptDefinition> kept;
-    const QString key = path.startsWith(QLatin1Char('/')) || QDir::isAbsolutePath(path) ? path : QFileInfo(path).absoluteFilePath();
+    const QString key = QDir::isAbsolutePath(path) ? path : QFileInfo(path).absoluteFilePath();
     if (!stamp.known())
         stamp = fileStamp(key);
     {

@@ -58,41 +58,13 @@ QString canonicalFolderOf(const QString &absolute)
     return lastCanonical;
 }
 
-// The last bare name found as a plain file in the folder, with its path there: a print looks its
-// report up every time, and mostly the same report again.
-struct KeptName {
-    QString file;
-    QString folder;
-    QString path;
-    QByteArray encoded;
-};
-
-QMutex keptMutex;
-KeptName kept;
-
-} // namespace
-
-QString findReportFile(const QString &file, FileStamp *stamp)
+// The file's name in the report folder, as a caller names it: a bare name (bare set) or a full path
+// into the folder; none for any name that leads elsewhere.
+QString nameInFolder(const QString &file, const QString &canonicalFolder, bool &bare)
 {
-    const QString folderPath = reportsFolder();
-    const QString canonicalFolder = canonicalFolderOf(folderPath);
-    if (canonicalFolder.isEmpty())
-        return {};
-    struct stat own;
-    KeptName last;
-    {
-        QMutexLocker lock(&keptMutex);
-        if (kept.file == file && kept.folder == canonicalFolder)
-            last = kept;
-    }
-    if (!last.path.isEmpty() && ::lstat(last.encoded.constData(), &own) == 0 && S_ISREG(own.st_mode)) {
-        if (stamp)
-            *stamp = stampOf(own);
-        return last.path;
-    }
     QString path = file;
     path.replace(QLatin1Char('\\'), QLatin1Char('/'));
-    bool bare = false;
+    bare = false;
     if (path.startsWith(QLatin1Char('/')) && !file.startsWith(QLatin1Char('\\'))) {
         // A full path is taken only when it names the report folder itself (the callers write the
         // folder before the name); any other folder is refused.
@@ -108,30 +80,67 @@ QString findReportFile(const QString &file, FileStamp *stamp)
         if (path.contains(QLatin1Char('/')))
             return {};
     }
-    const QString &name = path;
-    if (name.isEmpty() || name == QLatin1String(".") || name == QLatin1String(".."))
+    if (path == QLatin1String(".") || path == QLatin1String(".."))
         return {};
-    const QString direct = canonicalFolder.endsWith(QLatin1Char('/')) ? canonicalFolder + name : canonicalFolder + QLatin1Char('/') + name;
+    return path;
+}
+
+// A name looked up: as the caller wrote it, the folder, the name there and the path it names.
+struct Lookup {
+    QString file;
+    QString folder;
+    QString name;
+    QString path;
+    QByteArray encoded;
+};
+
+// The last bare name found as a plain file in the folder: a print looks its report up every time,
+// and mostly the same report again.
+QMutex keptMutex;
+Lookup kept;
+
+} // namespace
+
+QString findReportFile(const QString &file, FileStamp *stamp)
+{
+    const QString folderPath = reportsFolder();
+    const QString canonicalFolder = canonicalFolderOf(folderPath);
+    if (canonicalFolder.isEmpty())
+        return {};
+    Lookup named;
+    {
+        QMutexLocker lock(&keptMutex);
+        if (kept.file == file && kept.folder == canonicalFolder)
+            named = kept;
+    }
+    bool bare = false;
+    if (named.path.isEmpty()) {
+        const QString name = nameInFolder(file, canonicalFolder, bare);
+        if (name.isEmpty())
+            return {};
+        const QString direct = canonicalFolder.endsWith(QLatin1Char('/')) ? canonicalFolder + name : canonicalFolder + QLatin1Char('/') + name;
+        named = Lookup{file, canonicalFolder, name, direct, QFile::encodeName(direct)};
+    }
     // A plain file named in the folder's own path needs no further look: it lies in the folder. One
     // look at the name itself tells (a print looks its report up every time).
-    const QByteArray encoded = QFile::encodeName(direct);
-    if (::lstat(encoded.constData(), &own) == 0 && S_ISREG(own.st_mode)) {
+    struct stat own;
+    if (::lstat(named.encoded.constData(), &own) == 0 && S_ISREG(own.st_mode)) {
         if (stamp)
             *stamp = stampOf(own);
         if (bare) {
             QMutexLocker lock(&keptMutex);
-            kept = KeptName{file, canonicalFolder, direct, encoded};
+            kept = named;
         }
-        return direct;
+        return named.path;
     }
     const QDir folder(folderPath);
     QString found;
-    if (QFileInfo(direct).isFile()) {
-        found = folder.filePath(name);
+    if (QFileInfo(named.path).isFile()) {
+        found = folder.filePath(named.name);
     } else {
         const QStringList entries = folder.entryList(QDir::Files, QDir::Name);
         for (const QString &entry : entries)
-            if (entry.compare(name, Qt::CaseInsensitive) == 0)
+            if (entry.compare(named.name, Qt::CaseInsensitive) == 0)
                 found = folder.filePath(entry);
     }
     // A link that leads out of the report folder is refused too.
