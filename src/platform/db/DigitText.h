@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDate>
+#include <QTime>
 
 namespace db {
 
@@ -12,14 +13,21 @@ inline void putDigits(char16_t *out, int number, int digits)
         out[i] = char16_t(u'0' + number % 10);
 }
 
-// A day of a four-digit year as yyyy-MM-dd, in out[0] to out[9].
-inline void putDate(char16_t *out, const QDate &d)
+// Three numbers with a mark between them, the first in firstDigits digits, the others in two:
+// yyyy-MM-dd, HH:mm:ss.
+inline void putThree(char16_t *out, int first, int firstDigits, int second, int third, char16_t mark)
 {
-    putDigits(out, d.year(), 4);
-    out[4] = u'-';
-    putDigits(out + 5, d.month(), 2);
-    out[7] = u'-';
-    putDigits(out + 8, d.day(), 2);
+    putDigits(out, first, firstDigits);
+    out[firstDigits] = mark;
+    putDigits(out + firstDigits + 1, second, 2);
+    out[firstDigits + 3] = mark;
+    putDigits(out + firstDigits + 4, third, 2);
 }
+
+// A day of a four-digit year as yyyy-MM-dd, in out[0] to out[9].
+inline void putDate(char16_t *out, const QDate &d) { putThree(out, d.year(), 4, d.month(), d.day(), u'-'); }
+
+// A time of day as HH:mm:ss, in out[0] to out[7].
+inline void putTime(char16_t *out, const QTime &t) { putThree(out, t.hour(), 2, t.minute(), t.second(), u':'); }
 
 } // namespace db

@@ -183,11 +183,7 @@ std::optional<QString> storedMomentText(Text s)
     const QTime &t = moment->time;
     putDate(out, moment->date);
     out[10] = u'T';
-    putDigits(out + 11, t.hour(), 2);
-    out[13] = u':';
-    putDigits(out + 14, t.minute(), 2);
-    out[16] = u':';
-    putDigits(out + 17, t.second(), 2);
+    putTime(out + 11, t);
     out[19] = u'.';
     putDigits(out + 20, t.msec(), 3);
     return text;

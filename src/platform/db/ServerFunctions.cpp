@@ -1245,11 +1245,7 @@ QString storedDateTimeText(const QDateTime &value)
     char16_t text[23];
     putDate(text, d);
     text[10] = u' ';
-    putDigits(text + 11, t.hour(), 2);
-    text[13] = u':';
-    putDigits(text + 14, t.minute(), 2);
-    text[16] = u':';
-    putDigits(text + 17, t.second(), 2);
+    putTime(text + 11, t);
     if (t.msec() == 0)
         return QString(reinterpret_cast<const QChar *>(text), 19);
     text[19] = u'.';
