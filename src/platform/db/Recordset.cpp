@@ -209,6 +209,15 @@ QDateTime parseStoredDateTime(QStringView s) { return parseStored(s); }
 
 bool isDamagedStoredDateTime(QStringView s) { return hasStoredDateTimeLayout(s) && !parseStored(s).isValid(); }
 
+std::optional<std::pair<QDate, QTime>> steadyStoredMoment(QLatin1StringView s)
+{
+    const auto moment = storedMoment(s);
+    int offset = 0;
+    if (!moment || !steadyDay(moment->date, offset))
+        return std::nullopt;
+    return std::pair{moment->date, moment->time};
+}
+
 // ---- Storage ----
 
 namespace {

@@ -13,6 +13,8 @@
 #include <cstdint>
 #include <cstring>
 #include <memory>
+#include <optional>
+#include <utility>
 #include <vector>
 
 namespace db {
@@ -220,5 +222,9 @@ QDateTime parseStoredDateTime(QStringView text);
 // damaged outside the program. It reads as no date at all (null), in a date column and in the date
 // functions, so that a report or a list shows its row with the date empty rather than failing.
 bool isDamagedStoredDateTime(QStringView text);
+// The day and time a stored date-time's text stands for, on a day the clock keeps one offset all
+// through: the date-time parseStoredDateTime makes of it gives them back unchanged. None for any
+// other text or day.
+std::optional<std::pair<QDate, QTime>> steadyStoredMoment(QLatin1StringView text);
 
 } // namespace db

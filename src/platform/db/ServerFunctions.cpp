@@ -151,32 +151,72 @@ std::optional<QDateTime> dateArgument(sqlite3_context *ctx, sqlite3_value *v)
 
 enum class Part { Year, Quarter, Month, DayOfYear, Day, Week, Weekday, Hour, Minute, Second, Millisecond, None };
 
-Part datePart(const QString &name)
+struct PartName {
+    const char *name;
+    Part part;
+};
+
+constexpr PartName kPartNames[] = {
+    {"year", Part::Year},         {"yy", Part::Year},          {"yyyy", Part::Year},      {"quarter", Part::Quarter},
+    {"qq", Part::Quarter},        {"q", Part::Quarter},        {"month", Part::Month},    {"mm", Part::Month},
+    {"m", Part::Month},           {"dayofyear", Part::DayOfYear}, {"dy", Part::DayOfYear}, {"y", Part::DayOfYear},
+    {"day", Part::Day},           {"dd", Part::Day},           {"d", Part::Day},          {"week", Part::Week},
+    {"wk", Part::Week},           {"ww", Part::Week},          {"weekday", Part::Weekday}, {"dw", Part::Weekday},
+    {"hour", Part::Hour},         {"hh", Part::Hour},          {"minute", Part::Minute},  {"mi", Part::Minute},
+    {"n", Part::Minute},          {"second", Part::Second},    {"ss", Part::Second},      {"s", Part::Second},
+    {"millisecond", Part::Millisecond}, {"ms", Part::Millisecond},
+};
+
+// The part a date function's first argument names, in any case. A short name of plain letters is
+// lowered byte by byte (the date functions run on every row); any other by Qt.
+Part datePart(sqlite3_value *v)
 {
-    const QString n = name.toLower();
-    if (n == u"year" || n == u"yy" || n == u"yyyy")
-        return Part::Year;
-    if (n == u"quarter" || n == u"qq" || n == u"q")
-        return Part::Quarter;
-    if (n == u"month" || n == u"mm" || n == u"m")
-        return Part::Month;
-    if (n == u"dayofyear" || n == u"dy" || n == u"y")
-        return Part::DayOfYear;
-    if (n == u"day" || n == u"dd" || n == u"d")
-        return Part::Day;
-    if (n == u"week" || n == u"wk" || n == u"ww")
-        return Part::Week;
-    if (n == u"weekday" || n == u"dw")
-        return Part::Weekday;
-    if (n == u"hour" || n == u"hh")
-        return Part::Hour;
-    if (n == u"minute" || n == u"mi" || n == u"n")
-        return Part::Minute;
-    if (n == u"second" || n == u"ss" || n == u"s")
-        return Part::Second;
-    if (n == u"millisecond" || n == u"ms")
-        return Part::Millisecond;
+    const auto *p = reinterpret_cast<const char *>(sqlite3_value_text(v));
+    const int n = p ? sqlite3_value_bytes(v) : 0;
+    char lower[12];
+    bool plain = n < int(sizeof lower);
+    for (int i = 0; plain && i < n; ++i) {
+        const auto c = static_cast<unsigned char>(p[i]);
+        plain = c != 0 && c < 0x80;
+        lower[i] = char(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+    }
+    if (plain) {
+        lower[n] = 0;
+        for (const PartName &k : kPartNames)
+            if (std::strcmp(lower, k.name) == 0)
+                return k.part;
+        return Part::None;
+    }
+    const QString name = textOf(v).toLower();
+    for (const PartName &k : kPartNames)
+        if (name == QLatin1StringView(k.name))
+            return k.part;
     return Part::None;
+}
+
+// A date argument that is a stored date-time's own text (plain ASCII, nothing around it) on a day
+// the clock keeps one offset: its day and time, read without making a date-time of it, as the
+// full reading would give them. None where the full reading must decide.
+std::optional<std::pair<QDate, QTime>> plainStoredMoment(sqlite3_value *v)
+{
+    if (sqlite3_value_type(v) != SQLITE_TEXT)
+        return std::nullopt;
+    const auto *p = reinterpret_cast<const char *>(sqlite3_value_text(v));
+    const int n = p ? sqlite3_value_bytes(v) : 0;
+    auto digit = [](char c) { return c >= '0' && c <= '9'; };
+    if (n < 10 || n > 23 || !digit(p[0]) || !digit(p[n - 1]))
+        return std::nullopt;
+    for (int i = 0; i < n; ++i)
+        if (static_cast<unsigned char>(p[i]) >= 0x80)
+            return std::nullopt;
+    return steadyStoredMoment(QLatin1StringView(p, n));
+}
+
+// A moment of a four-digit year as the function's result, in its stored text.
+void resultMoment(sqlite3_context *ctx, const QDate &d, const QTime &t)
+{
+    char text[23];
+    sqlite3_result_text(ctx, text, putStoredMoment(text, d, t), SQLITE_TRANSIENT);
 }
 
 void fnGetDate(sqlite3_context *ctx, int, sqlite3_value **)
@@ -191,6 +231,8 @@ void fnToDate(sqlite3_context *ctx, int, sqlite3_value **argv)
         sqlite3_result_value(ctx, v);
         return;
     }
+    if (const auto moment = plainStoredMoment(v))
+        return resultMoment(ctx, moment->first, moment->second);
     const QString text = textOf(v).trimmed();
     if (text.isEmpty()) {  // the server reads an empty text as its first day
         resultText(ctx, QStringLiteral("1900-01-01 00:00:00"));
@@ -658,7 +700,7 @@ qint64 dayNumber(const QDateTime &d) { return d.date().toJulianDay(); }
 
 void fnDateDiff(sqlite3_context *ctx, int, sqlite3_value **argv)
 {
-    const Part part = datePart(textOf(argv[0]));
+    const Part part = datePart(argv[0]);
     if (part == Part::None)
         return resultError(ctx, QStringLiteral("'%1' is not a recognized datediff option.").arg(textOf(argv[0])));
     if (isNull(argv[1]) || isNull(argv[2]))
@@ -716,15 +758,22 @@ void fnDateDiff(sqlite3_context *ctx, int, sqlite3_value **argv)
 
 void fnDateAdd(sqlite3_context *ctx, int, sqlite3_value **argv)
 {
-    const Part part = datePart(textOf(argv[0]));
+    const Part part = datePart(argv[0]);
     if (part == Part::None)
         return resultError(ctx, QStringLiteral("'%1' is not a recognized dateadd option.").arg(textOf(argv[0])));
     if (isNull(argv[1]) || isNull(argv[2]))
         return sqlite3_result_null(ctx);
+    const qint64 n = static_cast<qint64>(std::trunc(sqlite3_value_double(argv[1])));
+    // Days on a stored text (a report's dates): the day counted on, its time kept.
+    if (part == Part::Day || part == Part::DayOfYear || part == Part::Weekday || part == Part::Week)
+        if (const auto moment = plainStoredMoment(argv[2])) {
+            const QDate day = moment->first.addDays(part == Part::Week ? n * 7 : n);
+            if (day.year() >= 1 && day.year() <= 9999)
+                return resultMoment(ctx, day, moment->second);
+        }
     const auto d = dateArgument(ctx, argv[2]);
     if (!d)
         return;
-    const qint64 n = static_cast<qint64>(std::trunc(sqlite3_value_double(argv[1])));
     QDateTime r = utcDateTime(d->date(), d->time());
     switch (part) {
     case Part::Year:
@@ -783,7 +832,7 @@ int partOf(const QDateTime &d, Part part)
 
 void fnDatePart(sqlite3_context *ctx, int, sqlite3_value **argv)
 {
-    const Part part = datePart(textOf(argv[0]));
+    const Part part = datePart(argv[0]);
     if (part == Part::None)
         return resultError(ctx, QStringLiteral("'%1' is not a recognized datepart option.").arg(textOf(argv[0])));
     if (isNull(argv[1]))
@@ -795,7 +844,7 @@ void fnDatePart(sqlite3_context *ctx, int, sqlite3_value **argv)
 // DateName(part, date): the month's and the weekday's names, any other part as its number.
 void fnDateName(sqlite3_context *ctx, int, sqlite3_value **argv)
 {
-    const Part part = datePart(textOf(argv[0]));
+    const Part part = datePart(argv[0]);
     if (part == Part::None)
         return resultError(ctx, QStringLiteral("'%1' is not a recognized datename option.").arg(textOf(argv[0])));
     if (isNull(argv[1]))
@@ -1243,14 +1292,7 @@ QString storedDateTimeText(const QDateTime &value)
         return out;
     }
     char16_t text[23];
-    putDate(text, d);
-    text[10] = u' ';
-    putTime(text + 11, t);
-    if (t.msec() == 0)
-        return QString(reinterpret_cast<const QChar *>(text), 19);
-    text[19] = u'.';
-    putDigits(text + 20, t.msec(), 3);
-    return QString(reinterpret_cast<const QChar *>(text), 23);
+    return QString(reinterpret_cast<const QChar *>(text), putStoredMoment(text, d, t));
 }
 
 std::optional<double> parseServerNumber(QStringView text)

@@ -927,12 +927,18 @@ std::shared_ptr<const ReportDefinition> loadDefinition(const QString &path, File
 {
     static QMutex mutex;
     static QHash<QString, KeptDefinition> kept;
-    const QString key = QDir::isAbsolutePath(path) ? path : QFileInfo(path).absoluteFilePath();
     if (!stamp.known())
-        stamp = fileStamp(key);
+        stamp = fileStamp(path);
+    // Kept under whole paths. A print names its report by the report folder's whole path: the path
+    // as given is looked up first, and made whole only when it is not kept so.
+    QString key = path;
     {
         QMutexLocker lock(&mutex);
-        const auto it = kept.constFind(key);
+        auto it = kept.constFind(path);
+        if (it == kept.cend() && !QDir::isAbsolutePath(path)) {
+            key = QFileInfo(path).absoluteFilePath();
+            it = kept.constFind(key);
+        }
         if (it != kept.cend() && it->stamp == stamp && stamp.known())
             return it->definition;
     }

@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QMutex>
 
 #include <optional>
@@ -85,19 +86,19 @@ QString nameInFolder(const QString &file, const QString &canonicalFolder, bool &
     return path;
 }
 
-// A name looked up: as the caller wrote it, the folder, the name there and the path it names.
+// A name looked up: the folder, the name there and the path it names.
 struct Lookup {
-    QString file;
     QString folder;
     QString name;
     QString path;
     QByteArray encoded;
 };
 
-// The last bare name found as a plain file in the folder: a print looks its report up every time,
-// and mostly the same report again.
+// The bare names found as plain files in the folder, by the name as the caller wrote it: a print
+// looks its report up every time. More names than the program has reports empty the table.
 QMutex keptMutex;
-Lookup kept;
+QHash<QString, Lookup> kept;
+constexpr qsizetype kKeptNames = 1024;
 
 } // namespace
 
@@ -110,8 +111,9 @@ QString findReportFile(const QString &file, FileStamp *stamp)
     Lookup named;
     {
         QMutexLocker lock(&keptMutex);
-        if (kept.file == file && kept.folder == canonicalFolder)
-            named = kept;
+        const auto found = kept.constFind(file);
+        if (found != kept.cend() && found->folder == canonicalFolder)
+            named = *found;
     }
     bool bare = false;
     if (named.path.isEmpty()) {
@@ -119,7 +121,7 @@ QString findReportFile(const QString &file, FileStamp *stamp)
         if (name.isEmpty())
             return {};
         const QString direct = canonicalFolder.endsWith(QLatin1Char('/')) ? canonicalFolder + name : canonicalFolder + QLatin1Char('/') + name;
-        named = Lookup{file, canonicalFolder, name, direct, QFile::encodeName(direct)};
+        named = Lookup{canonicalFolder, name, direct, QFile::encodeName(direct)};
     }
     // A plain file named in the folder's own path needs no further look: it lies in the folder. One
     // look at the name itself tells (a print looks its report up every time).
@@ -129,7 +131,9 @@ QString findReportFile(const QString &file, FileStamp *stamp)
             *stamp = stampOf(own);
         if (bare) {
             QMutexLocker lock(&keptMutex);
-            kept = named;
+            if (kept.size() >= kKeptNames)
+                kept.clear();
+            kept.insert(file, named);
         }
         return named.path;
     }

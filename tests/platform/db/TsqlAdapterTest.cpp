@@ -269,6 +269,32 @@ TEST_F(TsqlAdapter, ADateIsStoredAsTheTextTheFilesCompare)
     EXPECT_EQ(db->execute(Statement("select count(*) where DateAdd(day, 1, ?) = '2026-03-01 00:00:00'").arg("2026-02-28")).value(0).toInt(), 1);
 }
 
+TEST_F(TsqlAdapter, DateFunctionsGiveTheStoredTextOfTheirDay)
+{
+    const Case cases[] = {
+        {"select tsql_dateadd('day', 1, '2026-02-28') as d", "d\n2026-03-01 00:00:00"},
+        {"select tsql_dateadd('DD', -1, '2026-03-01 07:08:09.050') as d", "d\n2026-02-28 07:08:09.050"},
+        {"select tsql_dateadd('Wk', 2, '2026-12-25 23:59:59') as d", "d\n2027-01-08 23:59:59"},
+        {"select tsql_dateadd('dy', 365, '2028-01-01') as d", "d\n2028-12-31 00:00:00"},
+        {"select tsql_dateadd('dw', 1.9, '2026-01-01') as d", "d\n2026-01-02 00:00:00"},
+        {"select tsql_dateadd('day', 1, ' 2026-01-01 ') as d", "d\n2026-01-02 00:00:00"},
+        {"select tsql_dateadd('d', 1, '01/31/2026') as d", "d\n2026-02-01 00:00:00"},
+        {"select tsql_dateadd('month', 1, '2026-01-31 10:00:00') as d", "d\n2026-02-28 10:00:00"},
+        {"select tsql_todate('2026-01-02') as a, tsql_todate('2026-01-02 03:04:05.600') as b, tsql_todate(' 1/2/2026 ') as c,"
+         " tsql_todate('') as e",
+         "a|b|c|e\n2026-01-02 00:00:00|2026-01-02 03:04:05.600|2026-01-02 00:00:00|1900-01-01 00:00:00"},
+        {"select tsql_datepart('QQ', '2026-05-06') as q, tsql_datediff('Week', '2026-01-03', '2026-01-04') as w", "q|w\n2|1"},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(raw(QString::fromUtf8(c.statement)).toStdString(), c.rows) << c.statement;
+    try {
+        raw(QStringLiteral("select tsql_dateadd('xday', 1, '2026-01-01')"));
+        ADD_FAILURE() << "an unknown part was taken";
+    } catch (const db::DbError &e) {
+        EXPECT_TRUE(e.description().contains(QStringLiteral("'xday' is not a recognized dateadd option."))) << e.description().toStdString();
+    }
+}
+
 TEST_F(TsqlAdapter, GetDateComesBackAsADateTime)
 {
     const QDateTime before = QDateTime::currentDateTime().addSecs(-1);

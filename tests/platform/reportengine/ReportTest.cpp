@@ -287,11 +287,16 @@ TEST_F(ReportOpening, OnlyDefinitionsInsideTheReportFolderAreRead)
     // A file that is not a definition is named, and what it holds is not shown.
     EXPECT_EQ(errorOf([] { Report::open(QStringLiteral("Notes.rpt")); }), QStringLiteral("The file 'Notes.rpt' is not a report definition."));
     EXPECT_EQ(errorOf([] { Report::open(QStringLiteral("Binary.rpt")); }), QStringLiteral("The file 'Binary.rpt' is not a report definition."));
-    // A name found before and made since a link out of the folder is refused as well.
+    // A name found before and made since a link out of the folder is refused as well, whichever
+    // names were looked up in between.
     EXPECT_EQ(Report::open(QStringLiteral("Inside.rpt"))->fileName(), QStringLiteral("Inside.rpt"));
-    ASSERT_TRUE(QFile::remove(root.filePath(QStringLiteral("reports/Inside.rpt"))));
-    ASSERT_TRUE(QFile::link(root.filePath(QStringLiteral("elsewhere/Outside.rpt")), root.filePath(QStringLiteral("reports/Inside.rpt"))));
+    EXPECT_FALSE(findReportFile(QStringLiteral("Notes.rpt")).isEmpty());
+    for (const QString &name : {QStringLiteral("Inside.rpt"), QStringLiteral("Notes.rpt")}) {
+        ASSERT_TRUE(QFile::remove(root.filePath(QStringLiteral("reports/") + name)));
+        ASSERT_TRUE(QFile::link(root.filePath(QStringLiteral("elsewhere/Outside.rpt")), root.filePath(QStringLiteral("reports/") + name)));
+    }
     EXPECT_TRUE(findReportFile(QStringLiteral("Inside.rpt")).isEmpty());
+    EXPECT_TRUE(findReportFile(QStringLiteral("Notes.rpt")).isEmpty());
     qputenv("BILLING_REPORTS_DIR", saved);
 }
 
