@@ -157,13 +157,16 @@ struct PartName {
 };
 
 constexpr PartName kPartNames[] = {
-    {"year", Part::Year},         {"yy", Part::Year},          {"yyyy", Part::Year},      {"quarter", Part::Quarter},
-    {"qq", Part::Quarter},        {"q", Part::Quarter},        {"month", Part::Month},    {"mm", Part::Month},
-    {"m", Part::Month},           {"dayofyear", Part::DayOfYear}, {"dy", Part::DayOfYear}, {"y", Part::DayOfYear},
-    {"day", Part::Day},           {"dd", Part::Day},           {"d", Part::Day},          {"week", Part::Week},
-    {"wk", Part::Week},           {"ww", Part::Week},          {"weekday", Part::Weekday}, {"dw", Part::Weekday},
-    {"hour", Part::Hour},         {"hh", Part::Hour},          {"minute", Part::Minute},  {"mi", Part::Minute},
-    {"n", Part::Minute},          {"second", Part::Second},    {"ss", Part::Second},      {"s", Part::Second},
+    {"year", Part::Year},           {"yy", Part::Year},           {"yyyy", Part::Year},
+    {"quarter", Part::Quarter},     {"qq", Part::Quarter},        {"q", Part::Quarter},
+    {"month", Part::Month},         {"mm", Part::Month},          {"m", Part::Month},
+    {"dayofyear", Part::DayOfYear}, {"dy", Part::DayOfYear},      {"y", Part::DayOfYear},
+    {"day", Part::Day},             {"dd", Part::Day},            {"d", Part::Day},
+    {"week", Part::Week},           {"wk", Part::Week},           {"ww", Part::Week},
+    {"weekday", Part::Weekday},     {"dw", Part::Weekday},
+    {"hour", Part::Hour},           {"hh", Part::Hour},
+    {"minute", Part::Minute},       {"mi", Part::Minute},         {"n", Part::Minute},
+    {"second", Part::Second},       {"ss", Part::Second},         {"s", Part::Second},
     {"millisecond", Part::Millisecond}, {"ms", Part::Millisecond},
 };
 
