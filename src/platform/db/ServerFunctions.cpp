@@ -130,25 +130,6 @@ void resultNumber(sqlite3_context *ctx, double d)
 
 const QString kDateFailed = QStringLiteral("Conversion failed when converting date and/or time from character string.");
 
-// The date-time a value stands for: stored text, one of the server's date texts, or none.
-std::optional<QDateTime> dateArgument(sqlite3_context *ctx, sqlite3_value *v)
-{
-    if (isNull(v))
-        return std::nullopt;
-    const QString text = textOf(v).trimmed();
-    QDateTime dt = parseServerDateTime(text);
-    if (!dt.isValid()) {
-        // A damaged stored date is no date: the function's result is null, as for a missing one.
-        if (isDamagedStoredDateTime(text)) {
-            sqlite3_result_null(ctx);
-            return std::nullopt;
-        }
-        resultError(ctx, kDateFailed);
-        return std::nullopt;
-    }
-    return dt;
-}
-
 enum class Part { Year, Quarter, Month, DayOfYear, Day, Week, Weekday, Hour, Minute, Second, Millisecond, None };
 
 struct PartName {
@@ -197,10 +178,16 @@ Part datePart(sqlite3_value *v)
     return Part::None;
 }
 
-// A date argument that is a stored date-time's own text (plain ASCII, nothing around it) on a day
-// the clock keeps one offset: its day and time, read without making a date-time of it, as the
-// full reading would give them. None where the full reading must decide.
-std::optional<std::pair<QDate, QTime>> plainStoredMoment(sqlite3_value *v)
+// A day and its time of day, as a date argument stands for them.
+struct Moment {
+    QDate date;
+    QTime time;
+};
+
+// A stored date-time's own text (plain ASCII, nothing around it) on a day the clock keeps one
+// offset: its day and time, read without making a date-time of it, as the full reading would give
+// them. None where the full reading must decide.
+std::optional<Moment> plainStoredMoment(sqlite3_value *v)
 {
     if (sqlite3_value_type(v) != SQLITE_TEXT)
         return std::nullopt;
@@ -212,14 +199,65 @@ std::optional<std::pair<QDate, QTime>> plainStoredMoment(sqlite3_value *v)
     for (int i = 0; i < n; ++i)
         if (static_cast<unsigned char>(p[i]) >= 0x80)
             return std::nullopt;
-    return steadyStoredMoment(QLatin1StringView(p, n));
+    if (const auto moment = steadyStoredMoment(QLatin1StringView(p, n)))
+        return Moment{moment->first, moment->second};
+    return std::nullopt;
 }
 
-// A moment of a four-digit year as the function's result, in its stored text.
-void resultMoment(sqlite3_context *ctx, const QDate &d, const QTime &t)
+// The day and time a value stands for as the server reads text into a date-time
+// (parseServerDateTime); none when it is no date.
+std::optional<Moment> serverMoment(sqlite3_value *v)
 {
+    if (const auto plain = plainStoredMoment(v))
+        return plain;
+    const QDateTime dt = parseServerDateTime(textOf(v).trimmed());
+    if (!dt.isValid())
+        return std::nullopt;
+    return Moment{dt.date(), dt.time()};
+}
+
+// The day and time a date argument stands for: stored text, one of the server's date texts, or none.
+std::optional<Moment> dateArgument(sqlite3_context *ctx, sqlite3_value *v)
+{
+    if (isNull(v))
+        return std::nullopt;
+    if (const auto moment = serverMoment(v))
+        return moment;
+    // A damaged stored date is no date: the function's result is null, as for a missing one.
+    if (isDamagedStoredDateTime(textOf(v).trimmed())) {
+        sqlite3_result_null(ctx);
+        return std::nullopt;
+    }
+    resultError(ctx, kDateFailed);
+    return std::nullopt;
+}
+
+// The stored text of a day and time (storedDateTimeText); a year of other than four digits as the C
+// library writes it.
+QString momentText(const QDate &d, const QTime &t)
+{
+    const int year = d.year();
+    if (year < 0 || year > 9999) {
+        char text[48];
+        const int n = std::snprintf(text, sizeof text, "%04d-%02d-%02d %02d:%02d:%02d", year, d.month(), d.day(), t.hour(), t.minute(),
+                                    t.second());
+        QString out = QString::fromLatin1(text, std::clamp(n, 0, int(sizeof text) - 1));
+        if (t.msec() != 0)
+            out += QStringLiteral(".%1").arg(t.msec(), 3, 10, QLatin1Char('0'));
+        return out;
+    }
+    char16_t text[23];
+    return QString(reinterpret_cast<const QChar *>(text), putStoredMoment(text, d, t));
+}
+
+// A day and time as the function's result, in its stored text.
+void resultMoment(sqlite3_context *ctx, const Moment &m)
+{
+    const int year = m.date.year();
+    if (year < 0 || year > 9999)
+        return resultText(ctx, momentText(m.date, m.time));
     char text[23];
-    sqlite3_result_text(ctx, text, putStoredMoment(text, d, t), SQLITE_TRANSIENT);
+    sqlite3_result_text(ctx, text, putStoredMoment(text, m.date, m.time), SQLITE_TRANSIENT);
 }
 
 void fnGetDate(sqlite3_context *ctx, int, sqlite3_value **)
@@ -234,17 +272,13 @@ void fnToDate(sqlite3_context *ctx, int, sqlite3_value **argv)
         sqlite3_result_value(ctx, v);
         return;
     }
-    if (const auto moment = plainStoredMoment(v))
-        return resultMoment(ctx, moment->first, moment->second);
-    const QString text = textOf(v).trimmed();
-    if (text.isEmpty()) {  // the server reads an empty text as its first day
+    if (const auto moment = serverMoment(v))
+        return resultMoment(ctx, *moment);
+    if (textOf(v).trimmed().isEmpty()) {  // the server reads an empty text as its first day
         resultText(ctx, QStringLiteral("1900-01-01 00:00:00"));
         return;
     }
-    const QDateTime dt = parseServerDateTime(text);
-    if (!dt.isValid())
-        return resultError(ctx, kDateFailed);
-    resultText(ctx, storedDateTimeText(dt));
+    resultError(ctx, kDateFailed);
 }
 
 void fnToBit(sqlite3_context *ctx, int, sqlite3_value **argv)
@@ -699,7 +733,7 @@ void fnIsNumeric(sqlite3_context *ctx, int, sqlite3_value **argv)
     }
 }
 
-qint64 dayNumber(const QDateTime &d) { return d.date().toJulianDay(); }
+qint64 dayNumber(const Moment &d) { return d.date.toJulianDay(); }
 
 void fnDateDiff(sqlite3_context *ctx, int, sqlite3_value **argv)
 {
@@ -714,10 +748,10 @@ void fnDateDiff(sqlite3_context *ctx, int, sqlite3_value **argv)
     const auto b = dateArgument(ctx, argv[2]);
     if (!b)
         return;
-    const QDate da = a->date();
-    const QDate db = b->date();
+    const QDate da = a->date;
+    const QDate db = b->date;
     const qint64 days = dayNumber(*b) - dayNumber(*a);
-    auto secondsOfDay = [](const QDateTime &d) { return qint64(d.time().msecsSinceStartOfDay() / 1000); };
+    auto secondsOfDay = [](const Moment &d) { return qint64(d.time.msecsSinceStartOfDay() / 1000); };
     qint64 r = 0;
     switch (part) {
     case Part::Year:
@@ -742,16 +776,16 @@ void fnDateDiff(sqlite3_context *ctx, int, sqlite3_value **argv)
         break;
     }
     case Part::Hour:
-        r = days * 24 + (b->time().hour() - a->time().hour());
+        r = days * 24 + (b->time.hour() - a->time.hour());
         break;
     case Part::Minute:
-        r = days * 1440 + (b->time().hour() * 60 + b->time().minute()) - (a->time().hour() * 60 + a->time().minute());
+        r = days * 1440 + (b->time.hour() * 60 + b->time.minute()) - (a->time.hour() * 60 + a->time.minute());
         break;
     case Part::Second:
         r = days * 86400 + secondsOfDay(*b) - secondsOfDay(*a);
         break;
     case Part::Millisecond:
-        r = days * 86400000 + b->time().msecsSinceStartOfDay() - a->time().msecsSinceStartOfDay();
+        r = days * 86400000 + b->time.msecsSinceStartOfDay() - a->time.msecsSinceStartOfDay();
         break;
     case Part::None:
         break;
@@ -766,18 +800,11 @@ void fnDateAdd(sqlite3_context *ctx, int, sqlite3_value **argv)
         return resultError(ctx, QStringLiteral("'%1' is not a recognized dateadd option.").arg(textOf(argv[0])));
     if (isNull(argv[1]) || isNull(argv[2]))
         return sqlite3_result_null(ctx);
-    const qint64 n = static_cast<qint64>(std::trunc(sqlite3_value_double(argv[1])));
-    // Days on a stored text (a report's dates): the day counted on, its time kept.
-    if (part == Part::Day || part == Part::DayOfYear || part == Part::Weekday || part == Part::Week)
-        if (const auto moment = plainStoredMoment(argv[2])) {
-            const QDate day = moment->first.addDays(part == Part::Week ? n * 7 : n);
-            if (day.year() >= 1 && day.year() <= 9999)
-                return resultMoment(ctx, day, moment->second);
-        }
     const auto d = dateArgument(ctx, argv[2]);
     if (!d)
         return;
-    QDateTime r = utcDateTime(d->date(), d->time());
+    const qint64 n = static_cast<qint64>(std::trunc(sqlite3_value_double(argv[1])));
+    QDateTime r = utcDateTime(d->date, d->time);
     switch (part) {
     case Part::Year:
         r = r.addYears(int(n));
@@ -811,23 +838,23 @@ void fnDateAdd(sqlite3_context *ctx, int, sqlite3_value **argv)
     case Part::None:
         break;
     }
-    resultText(ctx, storedDateTimeText(r));
+    resultMoment(ctx, Moment{r.date(), r.time()});
 }
 
-int partOf(const QDateTime &d, Part part)
+int partOf(const Moment &d, Part part)
 {
     switch (part) {
-    case Part::Year: return d.date().year();
-    case Part::Quarter: return (d.date().month() - 1) / 3 + 1;
-    case Part::Month: return d.date().month();
-    case Part::DayOfYear: return d.date().dayOfYear();
-    case Part::Day: return d.date().day();
-    case Part::Week: return (d.date().dayOfYear() + (QDate(d.date().year(), 1, 1).dayOfWeek() % 7) - 1) / 7 + 1;
-    case Part::Weekday: return d.date().dayOfWeek() % 7 + 1;  // Sunday is 1
-    case Part::Hour: return d.time().hour();
-    case Part::Minute: return d.time().minute();
-    case Part::Second: return d.time().second();
-    case Part::Millisecond: return d.time().msec();
+    case Part::Year: return d.date.year();
+    case Part::Quarter: return (d.date.month() - 1) / 3 + 1;
+    case Part::Month: return d.date.month();
+    case Part::DayOfYear: return d.date.dayOfYear();
+    case Part::Day: return d.date.day();
+    case Part::Week: return (d.date.dayOfYear() + (QDate(d.date.year(), 1, 1).dayOfWeek() % 7) - 1) / 7 + 1;
+    case Part::Weekday: return d.date.dayOfWeek() % 7 + 1;  // Sunday is 1
+    case Part::Hour: return d.time.hour();
+    case Part::Minute: return d.time.minute();
+    case Part::Second: return d.time.second();
+    case Part::Millisecond: return d.time.msec();
     case Part::None: break;
     }
     return 0;
@@ -859,9 +886,9 @@ void fnDateName(sqlite3_context *ctx, int, sqlite3_value **argv)
                                          "July",    "August",   "September", "October", "November", "December"};
     static const char *const days[] = {"Monday", "Tuesday", "Wednesday", "Thursday", "Friday", "Saturday", "Sunday"};
     if (part == Part::Month)
-        return resultText(ctx, QString::fromLatin1(months[d->date().month() - 1]));
+        return resultText(ctx, QString::fromLatin1(months[d->date.month() - 1]));
     if (part == Part::Weekday)
-        return resultText(ctx, QString::fromLatin1(days[d->date().dayOfWeek() - 1]));
+        return resultText(ctx, QString::fromLatin1(days[d->date.dayOfWeek() - 1]));
     resultText(ctx, QString::number(partOf(*d, part)));
 }
 
@@ -1190,10 +1217,9 @@ void fnConvert(sqlite3_context *ctx, int argc, sqlite3_value **argv)
         const auto parsed = dateArgument(ctx, v);
         if (!parsed)
             return;
-        QDateTime dt = *parsed;
         if (base == u"date")
-            dt = QDateTime(dt.date(), QTime(0, 0));
-        return resultText(ctx, storedDateTimeText(dt));
+            return resultText(ctx, storedDateTimeText(QDateTime(parsed->date, QTime(0, 0))));
+        return resultMoment(ctx, *parsed);
     }
     if (base == u"bit")
         return fnToBit(ctx, 1, argv + 1);
@@ -1282,20 +1308,7 @@ QDateTime parseServerDateTime(QStringView input)
 QString storedDateTimeText(const QDateTime &value)
 {
     // Written digit by digit: every date a statement is given or works out passes here.
-    const QDate d = value.date();
-    const QTime t = value.time();
-    const int year = d.year();
-    if (year < 0 || year > 9999) {
-        char text[48];
-        const int n = std::snprintf(text, sizeof text, "%04d-%02d-%02d %02d:%02d:%02d", year, d.month(), d.day(), t.hour(), t.minute(),
-                                    t.second());
-        QString out = QString::fromLatin1(text, std::clamp(n, 0, int(sizeof text) - 1));
-        if (t.msec() != 0)
-            out += QStringLiteral(".%1").arg(t.msec(), 3, 10, QLatin1Char('0'));
-        return out;
-    }
-    char16_t text[23];
-    return QString(reinterpret_cast<const QChar *>(text), putStoredMoment(text, d, t));
+    return momentText(value.date(), value.time());
 }
 
 std::optional<double> parseServerNumber(QStringView text)
